@@ -1,0 +1,123 @@
+#pragma once
+
+#include "Numerico.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <memory>
+#include <vector>
+
+namespace Firebird {
+class IStatement;
+class IResultSet;
+class IMessageMetadata;
+} // namespace Firebird
+
+namespace rma {
+
+class Transaccion;
+
+// How the module sees a column's type. NUMERIC/DECIMAL (also the dialect-1 ones the engine
+// keeps as double precision) come as Numerico, CHAR trimmed on the right, BLOB text as QString.
+enum class TipoDato {
+    Desconocido,
+    Entero16,
+    Entero32,
+    Entero64,
+    Flotante,
+    Numerico,
+    Texto,
+    FechaHora,
+    Fecha,
+    Hora,
+    Logico,
+    BlobTexto,
+    BlobBinario,
+};
+
+struct InfoColumna
+{
+    QString nombre; // alias as the select names it
+    QString campo;  // column of the table, when it comes from one
+    QString tabla;  // table of origin, when there is one
+    TipoDato tipo = TipoDato::Desconocido;
+    int longitud = 0; // characters for text
+    int escala = 0;   // decimals for Numerico
+    bool anulable = true;
+};
+
+// A prepared statement with named parameters on a transaction. A select is read row by row
+// with abrir()/siguiente(); any other statement runs with ejecutar(), whose output (EXECUTE
+// PROCEDURE, INSERT ... RETURNING) is read with valor() afterwards.
+class Sentencia
+{
+public:
+    explicit Sentencia(Transaccion &transaccion);
+    ~Sentencia();
+    Sentencia(const Sentencia &) = delete;
+    Sentencia &operator=(const Sentencia &) = delete;
+
+    void preparar(const QString &sql);
+    bool preparada() const { return m_statement != nullptr; }
+    void liberar();
+    const QString &sql() const { return m_sql; }
+    Transaccion &transaccion() const { return m_transaccion; }
+
+    // Parameters, by name (case-insensitive). A name the statement does not have is an error.
+    QStringList nombresParametros() const; // unique, in order of first appearance
+    bool tieneParametro(const QString &nombre) const;
+    void fijar(const QString &nombre, const QVariant &valor);
+    void limpiarParametros(); // every parameter back to NULL
+    QVariant parametro(const QString &nombre) const;
+
+    bool esConsulta() const; // returns rows through a cursor
+    void ejecutar();
+    void abrir();
+    bool siguiente(); // false when there are no more rows (the cursor is closed then)
+    void cerrarCursor();
+    bool cursorAbierto() const { return m_cursor != nullptr; }
+    quint64 filasAfectadas() const { return m_filasAfectadas; }
+
+    int numeroColumnas() const { return static_cast<int>(m_columnas.size()); }
+    const QVector<InfoColumna> &columnas() const { return m_columnas; }
+    int indiceColumna(const QString &nombre) const; // -1 when absent
+    QVariant valor(int columna) const;
+    QVariant valor(const QString &nombre) const;
+    QVector<QVariant> fila() const;
+
+    // Runs one statement and returns the first row of its result, if any.
+    static QVector<QVariant> ejecutarUna(Transaccion &transaccion, const QString &sql,
+                                         const QVariantHash &parametros = {});
+
+private:
+    struct Salida;
+    void leerColumnas();
+    void prepararEntrada();
+    QVariant leerValor(int i) const;
+    void exigirPreparada() const;
+
+    Transaccion &m_transaccion;
+    QString m_sql;
+    QStringList m_posiciones; // one name per '?'
+    QVector<QVariant> m_valores; // one value per distinct name, index by m_indiceNombre
+    QHash<QString, int> m_indiceNombre;
+    Firebird::IStatement *m_statement = nullptr;
+    Firebird::IResultSet *m_cursor = nullptr;
+    Firebird::IMessageMetadata *m_metaEntrada = nullptr;
+    Firebird::IMessageMetadata *m_metaSalida = nullptr;
+    Firebird::IMessageMetadata *m_metaEntradaUsada = nullptr; // the one the buffer follows
+    QHash<QByteArray, Firebird::IMessageMetadata *> m_metaEntradaPorFirma;
+    std::vector<unsigned char> m_bufferEntrada;
+    std::vector<unsigned char> m_bufferSalida;
+    QVector<InfoColumna> m_columnas;
+    QVector<unsigned> m_tipoSql; // raw type per output column
+    unsigned m_tipoSentencia = 0;
+    bool m_hayFila = false;
+    quint64 m_filasAfectadas = 0;
+};
+
+} // namespace rma

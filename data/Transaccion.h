@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+namespace Firebird {
+class ITransaction;
+}
+
+namespace rma {
+
+class Conexion;
+
+// Something that holds rows read in a transaction and must read them again when the work it
+// saw is undone (a dataset whose posted row was rolled back with its unit of work).
+class ParticipanteTransaccion
+{
+public:
+    virtual ~ParticipanteTransaccion() = default;
+    virtual void trasDeshacer() = 0;
+};
+
+// The one transaction every dataset of a connection shares: read committed, record version,
+// no wait, write. It is started on demand and kept alive by the retaining commit/rollback.
+//
+// Inside a unit of work (see UnidadDeTrabajo) the retaining commits the datasets ask for are
+// deferred: the whole unit commits at its end or is undone to its savepoint on failure.
+class Transaccion
+{
+public:
+    explicit Transaccion(Conexion &conexion);
+    ~Transaccion();
+    Transaccion(const Transaccion &) = delete;
+    Transaccion &operator=(const Transaccion &) = delete;
+
+    Conexion &conexion() const { return m_conexion; }
+    bool activa() const { return m_handle != nullptr; }
+    void iniciar();
+    Firebird::ITransaction *handle(); // starts the transaction when needed
+
+    void commit();            // ends the transaction
+    void rollback();          // ends the transaction; never throws
+    void commitRetaining();   // deferred while a unit of work is open
+    void rollbackRetaining(); // inside a unit: undoes to the innermost unit's start
+
+    bool enUnidadDeTrabajo() const { return !m_unidades.empty(); }
+    int profundidad() const { return static_cast<int>(m_unidades.size()); }
+    void anotarParticipante(ParticipanteTransaccion *p);
+    void retirarParticipante(ParticipanteTransaccion *p);
+
+private:
+    friend class UnidadDeTrabajo;
+    friend class Conexion;
+    void abrirUnidad();
+    void confirmarUnidad();
+    void deshacerUnidad();
+    void abandonar(); // the connection is going away
+    void ejecutarInterno(const char *sql);
+    void avisarParticipantes(std::vector<ParticipanteTransaccion *> participantes);
+
+    struct Unidad
+    {
+        QString savepoint;
+        std::vector<ParticipanteTransaccion *> participantes;
+    };
+
+    Conexion &m_conexion;
+    Firebird::ITransaction *m_handle = nullptr;
+    std::vector<Unidad> m_unidades;
+    int m_contadorSavepoints = 0;
+};
+
+// One user operation: everything done on the transaction while it lives commits together when
+// confirmar() is called, or is undone together when it is destroyed without it (an exception).
+// Units nest: an inner one that fails undoes only its own part.
+class UnidadDeTrabajo
+{
+public:
+    explicit UnidadDeTrabajo(Transaccion &transaccion);
+    ~UnidadDeTrabajo();
+    UnidadDeTrabajo(const UnidadDeTrabajo &) = delete;
+    UnidadDeTrabajo &operator=(const UnidadDeTrabajo &) = delete;
+
+    void confirmar();
+
+private:
+    Transaccion &m_transaccion;
+    bool m_terminada = false;
+};
+
+} // namespace rma

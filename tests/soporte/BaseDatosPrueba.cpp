@@ -1,0 +1,121 @@
+#include "BaseDatosPrueba.h"
+
+#include "Sentencia.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+
+#include <atomic>
+
+namespace rma::pruebas {
+
+namespace {
+
+QString entorno(const char *nombre)
+{
+    return QString::fromLocal8Bit(qgetenv(nombre));
+}
+
+QTemporaryDir &dirTemporal()
+{
+    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/rma_pruebas_XXXXXX"));
+    return dir;
+}
+
+QString nuevaRuta(const QString &prefijo)
+{
+    static std::atomic<int> contador{0};
+    return carpetaPruebas() + QStringLiteral("/%1_%2.fdb").arg(prefijo).arg(++contador);
+}
+
+} // namespace
+
+bool modoServidor()
+{
+    return entorno("RMA_MODO_PRUEBAS") == QStringLiteral("servidor");
+}
+
+bool servidorDisponible()
+{
+    return !modoServidor() || !entorno("RMA_PRUEBAS_SERVIDOR").isEmpty();
+}
+
+QString carpetaPruebas()
+{
+    return dirTemporal().path();
+}
+
+ParametrosConexion parametrosPara(const QString &ruta)
+{
+    ParametrosConexion p;
+    p.usuario = QStringLiteral("SYSDBA");
+    if (modoServidor()) {
+        p.baseDatos = entorno("RMA_PRUEBAS_SERVIDOR") + QLatin1Char(':') + ruta;
+        p.clave = entorno("RMA_PRUEBAS_CLAVE");
+    } else {
+        p.baseDatos = ruta;
+        p.clave = QStringLiteral("masterkey");
+    }
+    return p;
+}
+
+BaseDatosPrueba::BaseDatosPrueba(const QString &plantillaOrigen)
+    : m_conexion(std::make_unique<Conexion>())
+{
+    m_ruta = nuevaRuta(QStringLiteral("prueba"));
+    if (plantillaOrigen.isEmpty()) {
+        m_conexion->crearBaseDatos(parametros());
+    } else {
+        if (!QFile::copy(plantillaOrigen, m_ruta))
+            throw std::runtime_error("No se pudo copiar la plantilla de base de datos");
+        QFile::setPermissions(m_ruta, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                          QFile::WriteGroup);
+        m_conexion->conectar(parametros());
+    }
+    m_transaccion = std::make_unique<Transaccion>(*m_conexion);
+}
+
+BaseDatosPrueba::~BaseDatosPrueba()
+{
+    m_transaccion.reset();
+    m_conexion.reset();
+    QFile::remove(m_ruta);
+}
+
+void BaseDatosPrueba::ejecutar(const QStringList &sentencias)
+{
+    for (const QString &sql : sentencias) {
+        Sentencia s(*m_transaccion);
+        s.preparar(sql);
+        s.ejecutar();
+        m_transaccion->commitRetaining();
+    }
+}
+
+QString plantilla(const QString &nombre,
+                  const std::function<void(Conexion &, Transaccion &)> &preparar)
+{
+    static QHash<QString, QString> hechas;
+    if (hechas.contains(nombre))
+        return hechas.value(nombre);
+    const QString ruta = nuevaRuta(QStringLiteral("plantilla_") + nombre);
+    {
+        // Templates are always built with the embedded engine: a plain file copied per test.
+        ParametrosConexion p;
+        p.baseDatos = ruta;
+        p.usuario = QStringLiteral("SYSDBA");
+        p.clave = QStringLiteral("masterkey");
+        Conexion c;
+        c.crearBaseDatos(p);
+        Transaccion t(c);
+        preparar(c, t);
+        t.commit();
+    }
+    hechas.insert(nombre, ruta);
+    return ruta;
+}
+
+} // namespace rma::pruebas
