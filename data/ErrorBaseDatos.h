@@ -48,6 +48,12 @@ public:
     const QString &sqlState() const { return m_sqlState; }
 
     const char *what() const noexcept override { return m_what.c_str(); }
+    // Adds where it happened ("script, línea 12: ") in front of the engine's text.
+    void anteponer(const QString &contexto)
+    {
+        m_texto.prepend(contexto);
+        m_what = m_texto.toStdString();
+    }
 
 private:
     TipoErrorBaseDatos m_tipo;

@@ -51,3 +51,29 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Caso> &i) { return std::string(i.param.nombre); });
 
 } // namespace
+
+#include "ScriptSql.h"
+
+TEST(ScriptSql, DivideRespetandoSetTermComentariosYTextos)
+{
+    const QString script = QStringLiteral(
+        "/* cabecera; con punto y coma */\n"
+        "CREATE TABLE A (X INTEGER);\n"
+        "INSERT INTO A VALUES (1); -- comentario; aquí\n"
+        "INSERT INTO B VALUES ('a;b', \"c;d\", 'it''s;');\n"
+        "COMMIT;\n"
+        "SET TERM ^ ;\n"
+        "CREATE PROCEDURE P AS\nBEGIN\n  X = 1;\n  Y = ';^';\nEND^\n"
+        "SET TERM ; ^\n"
+        "SELECT 1 FROM RDB$DATABASE;\n");
+    const auto r = dividirScript(script);
+    ASSERT_EQ(r.size(), 6);
+    EXPECT_EQ(r[0].texto, QStringLiteral("CREATE TABLE A (X INTEGER)"));
+    EXPECT_EQ(r[0].linea, 2);
+    EXPECT_EQ(r[1].texto, QStringLiteral("INSERT INTO A VALUES (1)"));
+    EXPECT_EQ(r[2].texto, QStringLiteral("INSERT INTO B VALUES ('a;b', \"c;d\", 'it''s;')"));
+    EXPECT_TRUE(r[3].esCommit);
+    EXPECT_EQ(r[4].texto, QStringLiteral("CREATE PROCEDURE P AS\nBEGIN\n  X = 1;\n  Y = ';^';\nEND"));
+    EXPECT_EQ(r[4].linea, 7);
+    EXPECT_EQ(r[5].texto, QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+}

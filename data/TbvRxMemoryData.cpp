@@ -1,0 +1,92 @@
+#include "TbvRxMemoryData.h"
+
+#include "ErrorBaseDatos.h"
+
+namespace rma {
+
+TbvRxMemoryData::TbvRxMemoryData(QObject *parent) : ConjuntoDatos(parent) {}
+
+void TbvRxMemoryData::anadirCampo(const QString &nombre, TipoDato tipo, int tamano, int escala)
+{
+    if (activo())
+        throw ErrorDataSet(QStringLiteral("%1: los campos se declaran con la tabla cerrada.").arg(objectName()));
+    InfoColumna c;
+    c.nombre = nombre;
+    c.campo = nombre;
+    c.tipo = tipo;
+    c.longitud = tamano;
+    c.escala = escala;
+    m_definiciones.append(c);
+}
+
+void TbvRxMemoryData::abrirDatos()
+{
+    definirCampos(m_definiciones);
+}
+
+void TbvRxMemoryData::vaciar()
+{
+    if (!activo())
+        return;
+    if (enEdicion())
+        cancelar();
+    vaciarFilas();
+    restaurarNavegacion();
+}
+
+void TbvRxMemoryData::hacerNuevoRegistro()
+{
+    ConjuntoDatos::hacerNuevoRegistro();
+    // Whatever the event gave them, floating-point and small-integer fields start at 0.
+    for (int i = 0; i < numeroCampos(); ++i) {
+        const Campo &c = campo(i);
+        if (c.calculado())
+            continue;
+        if (c.esFlotante() || c.tipo() == TipoDato::Entero16)
+            filaBuffer(filaActual())[i] = c.convertir(0);
+    }
+}
+
+void TbvRxMemoryData::hacerDespuesDeInsertar()
+{
+    m_estadoAnterior = 1;
+    ConjuntoDatos::hacerDespuesDeInsertar();
+}
+
+void TbvRxMemoryData::hacerDespuesDeEditar()
+{
+    m_estadoAnterior = 2;
+    ConjuntoDatos::hacerDespuesDeEditar();
+}
+
+void TbvRxMemoryData::hacerAntesDeGrabar()
+{
+    m_estadoAnterior = estado() == EstadoConjunto::Insercion ? 1
+                       : estado() == EstadoConjunto::Edicion ? 2
+                                                             : 0;
+    ConjuntoDatos::hacerAntesDeGrabar();
+}
+
+void TbvRxMemoryData::SetbvCampo(Campo *campo, int Tipo, bool GetText,
+                                 const QString &TextoFijoPosterior, const QString &TextoFijoAnterior,
+                                 bool SeparadorMiles, int Decimales, double CambioMoneda,
+                                 const QString &TextoNoAccesoVisualizacion, int AccesoVisualizacion)
+{
+    TbvCampo *d = GetbvCampo(campo);
+    if (!d)
+        return;
+    d->Tipo = Tipo;
+    d->GetText = GetText;
+    d->TextoFijoPosterior = TextoFijoPosterior;
+    d->TextoFijoAnterior = TextoFijoAnterior;
+    d->SeparadorMiles = SeparadorMiles;
+    d->Decimales = Decimales;
+    d->CambioMoneda = CambioMoneda;
+    d->TextoNoAccesoVisualizacion = TextoNoAccesoVisualizacion;
+    if (AccesoVisualizacion != -1)
+        d->AccesoVisualizacion = AccesoVisualizacion;
+    if (Tipo == 1 || Tipo == 2 || Tipo == 3)
+        d->reconstruirMascara();
+}
+
+} // namespace rma

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ConjuntoDatos.h"
+
+namespace rma {
+
+// Rows that live only in memory (selections, data being entered, data handed to a report),
+// with declared fields and the same navigation, editing and display rules as the database
+// datasets.
+class TbvRxMemoryData : public ConjuntoDatos
+{
+    Q_OBJECT
+
+public:
+    explicit TbvRxMemoryData(QObject *parent = nullptr);
+
+    // Declares a field; fields are declared while the table is closed.
+    void anadirCampo(const QString &nombre, TipoDato tipo, int tamano = 0, int escala = 0);
+    // Removes every row (the table stays open).
+    void vaciar();
+
+    void SetbvCampo(Campo *campo, int Tipo, bool GetText, const QString &TextoFijoPosterior,
+                    const QString &TextoFijoAnterior, bool SeparadorMiles, int Decimales,
+                    double CambioMoneda, const QString &TextoNoAccesoVisualizacion,
+                    int AccesoVisualizacion);
+
+protected:
+    void abrirDatos() override;
+    void hacerNuevoRegistro() override;
+    void hacerDespuesDeInsertar() override;
+    void hacerDespuesDeEditar() override;
+    void hacerAntesDeGrabar() override;
+
+private:
+    QVector<InfoColumna> m_definiciones;
+};
+
+} // namespace rma
