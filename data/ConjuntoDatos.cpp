@@ -178,16 +178,32 @@ TbvCampo *ConjuntoDatos::GetbvCampo(const QString &nombre) const
 
 QVariant ConjuntoDatos::leerValor(int campo) const
 {
-    if (m_actual < 0 || m_actual >= recuento())
-        return {};
-    return filaBuffer(m_actual).value(campo);
+    return valorEnFila(m_actual, campo);
 }
 
 QVariant ConjuntoDatos::valorEnFila(int fila, int campo) const
 {
     if (fila < 0 || fila >= recuento())
         return {};
-    return filaBuffer(fila).value(campo);
+    const Fila &f = m_filas[static_cast<size_t>(fila)];
+    if (!f.valores.isEmpty() || f.crudo.isEmpty())
+        return f.valores.value(campo);
+    return decodificar(f.crudo, campo);
+}
+
+QVector<QVariant> &ConjuntoDatos::filaBuffer(int fila)
+{
+    Fila &f = m_filas[static_cast<size_t>(fila)];
+    if (f.valores.isEmpty()) {
+        f.valores.resize(numeroCampos());
+        if (!f.crudo.isEmpty()) {
+            for (int i = 0; i < numeroCampos(); ++i)
+                if (!m_campos[static_cast<size_t>(i)]->calculado())
+                    f.valores[i] = decodificar(f.crudo, i);
+            f.crudo.clear();
+        }
+    }
+    return f.valores;
 }
 
 QString ConjuntoDatos::textoEnFila(int fila, int campo) const
@@ -257,7 +273,13 @@ void ConjuntoDatos::calcularCampos(int fila)
 void ConjuntoDatos::agregarFila(QVector<QVariant> fila)
 {
     fila.resize(numeroCampos());
-    m_filas.push_back(std::move(fila));
+    m_filas.push_back(Fila{std::move(fila), {}});
+    calcularCampos(recuento() - 1);
+}
+
+void ConjuntoDatos::agregarFilaCruda(QByteArray crudo)
+{
+    m_filas.push_back(Fila{{}, std::move(crudo)});
     calcularCampos(recuento() - 1);
 }
 
@@ -416,9 +438,9 @@ bool ConjuntoDatos::localizar(const QStringList &campos, const QVariantList &val
         const QVariant v = valores.value(k);
         buscados.append(c.esTexto() || v.isNull() ? v : c.convertir(v));
     }
-    auto coincide = [&](const QVector<QVariant> &fila) {
+    auto coincide = [&](int fila) {
         for (size_t k = 0; k < indices.size(); ++k) {
-            const QVariant &a = fila[indices[k]];
+            const QVariant a = valorEnFila(fila, indices[k]);
             const QVariant &b = buscados[static_cast<int>(k)];
             if (a.isNull() || b.isNull()) {
                 if (a.isNull() != b.isNull())
@@ -440,7 +462,7 @@ bool ConjuntoDatos::localizar(const QStringList &campos, const QVariantList &val
     for (int i = 0;; ++i) {
         if (i >= recuento() && leerMas(100) == 0)
             return false;
-        if (coincide(filaBuffer(i))) {
+        if (coincide(i)) {
             irA(i);
             m_bof = m_eof = false;
             return true;
@@ -462,8 +484,7 @@ void ConjuntoDatos::comprobarModoNavegacion()
 
 void ConjuntoDatos::nuevaFila(int posicion)
 {
-    QVector<QVariant> fila(numeroCampos());
-    m_filas.insert(m_filas.begin() + posicion, std::move(fila));
+    m_filas.insert(m_filas.begin() + posicion, Fila{QVector<QVariant>(numeroCampos()), {}});
     m_actual = posicion;
     m_bof = m_eof = false;
     m_copiaEdicion.clear();

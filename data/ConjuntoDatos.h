@@ -162,12 +162,20 @@ protected:
     // Builds the field list from column descriptions; the descriptors are made on the first open.
     void definirCampos(const QVector<InfoColumna> &columnas);
     void agregarFila(QVector<QVariant> fila);
+    // A row kept in the derived dataset's own compact form, decoded field by field on demand.
+    void agregarFilaCruda(QByteArray crudo);
+    virtual QVariant decodificar(const QByteArray &crudo, int campo) const
+    {
+        (void)crudo;
+        (void)campo;
+        return {};
+    }
     void vaciarFilas();
     void reemplazarFilaActual(const QVector<QVariant> &fila); // after a refresh of one row
     void quitarFilaActual(); // drops the row from the rows held, not from the database
     void calcularCampos(int fila);
-    QVector<QVariant> &filaBuffer(int fila) { return m_filas[static_cast<size_t>(fila)]; }
-    const QVector<QVariant> &filaBuffer(int fila) const { return m_filas[static_cast<size_t>(fila)]; }
+    // The row's values for writing (a compact row is decoded whole first).
+    QVector<QVariant> &filaBuffer(int fila);
     // Rows and position go back to the database's state (used after a rollback).
     void restaurarNavegacion();
     void setEstado(EstadoConjunto e);
@@ -194,7 +202,12 @@ private:
     std::vector<CampoCalculado> m_calculados;
     QHash<QString, EventoCampo> m_manejadoresCampo;
     TbvListaCampos m_descriptores;
-    std::vector<QVector<QVariant>> m_filas;
+    struct Fila
+    {
+        QVector<QVariant> valores; // decoded values, or empty while only the compact form exists
+        QByteArray crudo;
+    };
+    std::vector<Fila> m_filas;
     QVector<QVariant> m_copiaEdicion; // the row before the edit began, for cancel
     int m_actual = -1;
     bool m_bof = true;

@@ -66,12 +66,15 @@ void ConjuntoDatosSql::abrirDatos()
     m_select->abrir();
     m_todoLeido = false;
     definirCampos(m_select->columnas());
+    // Blobs are read at once; other rows stay compact until a field is written.
+    m_compactas = !m_select->tieneBlobs();
     leerFilas(kFilasPorBloque);
 }
 
 void ConjuntoDatosSql::cerrarDatos()
 {
     m_todoLeido = true;
+    m_preparadas.clear();
     if (m_select)
         m_select->liberar();
 }
@@ -89,10 +92,20 @@ int ConjuntoDatosSql::leerFilas(int n)
             m_todoLeido = true;
             break;
         }
-        agregarFila(m_select->fila());
+        if (m_compactas)
+            agregarFilaCruda(m_select->filaCompacta());
+        else
+            agregarFila(m_select->fila());
         ++leidas;
     }
     return leidas;
+}
+
+QVariant ConjuntoDatosSql::decodificar(const QByteArray &crudo, int campo) const
+{
+    if (!m_select || campo >= m_select->numeroColumnas())
+        return {};
+    return m_select->decodificarCompacta(crudo, campo);
 }
 
 void ConjuntoDatosSql::refrescar()
@@ -133,8 +146,12 @@ void ConjuntoDatosSql::ejecutarConFila(const QString &sql, const QVector<QVarian
                                        const QVector<QVariant> &anterior,
                                        QVector<QVariant> *refresco)
 {
-    Sentencia s(exigirTransaccion());
-    s.preparar(sql);
+    std::unique_ptr<Sentencia> &preparada = m_preparadas[sql];
+    if (!preparada || !preparada->preparada()) {
+        preparada = std::make_unique<Sentencia>(exigirTransaccion());
+        preparada->preparar(sql);
+    }
+    Sentencia &s = *preparada;
     for (const QString &n : s.nombresParametros()) {
         if (n.startsWith(QLatin1String("OLD_"))) {
             if (Campo *c = buscarCampo(n.mid(4))) {

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariantHash>
 
+#include <map>
 #include <memory>
 
 namespace rma {
@@ -55,11 +56,15 @@ protected:
     void ejecutarConFila(const QString &sql, const QVector<QVariant> &fila,
                          const QVector<QVariant> &anterior, QVector<QVariant> *refresco = nullptr);
     void prepararSelect();
+    QVariant decodificar(const QByteArray &crudo, int campo) const override;
 
     Transaccion *m_transaccion = nullptr;
     std::unique_ptr<Sentencia> m_select;
+    // Modifying statements stay prepared while the dataset is open.
+    std::map<QString, std::unique_ptr<Sentencia>> m_preparadas;
     QVariantHash m_parametros;
     bool m_todoLeido = true;
+    bool m_compactas = false;
 };
 
 } // namespace rma

@@ -100,16 +100,6 @@ QString comoTexto(const QVariant &v)
     }
 }
 
-// The type a value travels with, decided from the parameter's own type and the value.
-struct TipoCable
-{
-    unsigned tipo = SQL_VARYING;
-    int subtipo = 0;
-    unsigned longitud = 0;
-    int escala = 0;
-    unsigned charset = 0;
-};
-
 bool cabe(std::int64_t v, unsigned tipo)
 {
     switch (tipo) {
@@ -126,7 +116,10 @@ bool cabe(std::int64_t v, unsigned tipo)
 
 } // namespace
 
-Sentencia::Sentencia(Transaccion &transaccion) : m_transaccion(transaccion) {}
+Sentencia::Sentencia(Transaccion &transaccion)
+    : m_transaccion(transaccion), m_estadoLectura(std::make_unique<fb::Estado>())
+{
+}
 
 Sentencia::~Sentencia()
 {
@@ -175,8 +168,35 @@ void Sentencia::preparar(const QString &sql)
                                             "con los que espera la base de datos."),
                              sql);
     }
-    m_bufferSalida.assign(m_metaSalida->getMessageLength(st.get()), 0);
+    m_disposicionSalida = disposicionDe(m_metaSalida);
+    m_disposicionOriginal = disposicionDe(m_metaEntrada);
+    m_originales.assign(m_posiciones.size(), TipoCable{});
+    for (unsigned i = 0; i < m_originales.size(); ++i) {
+        TipoCable &o = m_originales[i];
+        o.tipo = m_metaEntrada->getType(st.get(), i) & ~1u;
+        o.subtipo = m_metaEntrada->getSubType(st.get(), i);
+        o.longitud = m_metaEntrada->getLength(st.get(), i);
+        o.escala = m_metaEntrada->getScale(st.get(), i);
+        o.charset = m_metaEntrada->getCharSet(st.get(), i);
+    }
+    st.comprobar(sql);
+    m_bufferSalida.assign(m_disposicionSalida.longitud, 0);
     leerColumnas();
+}
+
+Sentencia::Disposicion Sentencia::disposicionDe(IMessageMetadata *meta)
+{
+    fb::Estado st;
+    Disposicion d;
+    d.meta = meta;
+    const unsigned n = meta->getCount(st.get());
+    for (unsigned i = 0; i < n; ++i) {
+        d.offsets.push_back(meta->getOffset(st.get(), i));
+        d.nulos.push_back(meta->getNullOffset(st.get(), i));
+    }
+    d.longitud = meta->getMessageLength(st.get());
+    st.comprobar();
+    return d;
 }
 
 void Sentencia::leerColumnas()
@@ -184,6 +204,7 @@ void Sentencia::leerColumnas()
     fb::Estado st;
     m_columnas.clear();
     m_tipoSql.clear();
+    m_longitudSalida.clear();
     const unsigned n = m_metaSalida->getCount(st.get());
     for (unsigned i = 0; i < n; ++i) {
         InfoColumna c;
@@ -248,6 +269,7 @@ void Sentencia::leerColumnas()
         c.escala = escala < 0 ? -escala : 0;
         m_columnas.append(c);
         m_tipoSql.append(tipo);
+        m_longitudSalida.push_back(longitud);
     }
     st.comprobar(m_sql);
 }
@@ -256,9 +278,11 @@ void Sentencia::liberar()
 {
     cerrarCursor();
     fb::Estado st;
-    for (IMessageMetadata *m : std::as_const(m_metaEntradaPorFirma))
-        m->release();
+    for (const Disposicion &d : std::as_const(m_metaEntradaPorFirma))
+        d.meta->release();
     m_metaEntradaPorFirma.clear();
+    m_disposicionUsada = nullptr;
+    m_originales.clear();
     if (m_metaEntrada) {
         m_metaEntrada->release();
         m_metaEntrada = nullptr;
@@ -332,12 +356,7 @@ void Sentencia::prepararEntrada()
 
     for (unsigned i = 0; i < n; ++i) {
         const QVariant &v = m_valores[m_indiceNombre.value(m_posiciones[static_cast<int>(i)])];
-        TipoCable orig;
-        orig.tipo = m_metaEntrada->getType(st.get(), i) & ~1u;
-        orig.subtipo = m_metaEntrada->getSubType(st.get(), i);
-        orig.longitud = m_metaEntrada->getLength(st.get(), i);
-        orig.escala = m_metaEntrada->getScale(st.get(), i);
-        orig.charset = m_metaEntrada->getCharSet(st.get(), i);
+        const TipoCable &orig = m_originales[i];
         TipoCable c = orig;
         const bool nulo = v.isNull();
         auto comoVarchar = [&] {
@@ -438,10 +457,10 @@ void Sentencia::prepararEntrada()
     }
     st.comprobar(m_sql);
 
-    IMessageMetadata *meta = m_metaEntrada;
+    const Disposicion *disp = &m_disposicionOriginal;
     if (!igual) {
-        meta = m_metaEntradaPorFirma.value(firma, nullptr);
-        if (!meta) {
+        auto it = m_metaEntradaPorFirma.find(firma);
+        if (it == m_metaEntradaPorFirma.end()) {
             IMetadataBuilder *b = m_metaEntrada->getBuilder(st.get());
             st.comprobar(m_sql);
             for (unsigned i = 0; i < n; ++i) {
@@ -451,25 +470,25 @@ void Sentencia::prepararEntrada()
                 b->setScale(st.get(), i, cables[i].escala);
                 b->setCharSet(st.get(), i, cables[i].charset);
             }
-            meta = b->getMetadata(st.get());
+            IMessageMetadata *meta = b->getMetadata(st.get());
             b->release();
             st.comprobar(m_sql);
-            m_metaEntradaPorFirma.insert(firma, meta);
+            it = m_metaEntradaPorFirma.insert(firma, disposicionDe(meta));
         }
+        disp = &it.value();
     }
 
-    m_bufferEntrada.assign(meta->getMessageLength(st.get()), 0);
+    m_bufferEntrada.assign(disp->longitud, 0);
     unsigned char *buf = m_bufferEntrada.data();
     for (unsigned i = 0; i < n; ++i) {
         const QVariant &v = m_valores[m_indiceNombre.value(m_posiciones[static_cast<int>(i)])];
-        const unsigned off = meta->getOffset(st.get(), i);
-        auto *nulo = reinterpret_cast<short *>(buf + meta->getNullOffset(st.get(), i));
+        auto *nulo = reinterpret_cast<short *>(buf + disp->nulos[i]);
         if (v.isNull()) {
             *nulo = -1;
             continue;
         }
         *nulo = 0;
-        unsigned char *p = buf + off;
+        unsigned char *p = buf + disp->offsets[i];
         const TipoCable &c = cables[i];
         switch (c.tipo) {
         case SQL_VARYING: {
@@ -562,7 +581,7 @@ void Sentencia::prepararEntrada()
         }
     }
     st.comprobar(m_sql);
-    m_metaEntradaUsada = meta;
+    m_disposicionUsada = disp;
 }
 
 void Sentencia::ejecutar()
@@ -575,7 +594,7 @@ void Sentencia::ejecutar()
     cerrarCursor();
     prepararEntrada();
     fb::Estado st;
-    m_statement->execute(st.get(), m_transaccion.handle(), m_metaEntradaUsada, m_bufferEntrada.data(),
+    m_statement->execute(st.get(), m_transaccion.handle(), m_disposicionUsada->meta, m_bufferEntrada.data(),
                          m_metaSalida, m_bufferSalida.data());
     st.comprobar(m_sql);
     m_hayFila = !m_columnas.isEmpty();
@@ -589,7 +608,7 @@ void Sentencia::abrir()
     cerrarCursor();
     prepararEntrada();
     fb::Estado st;
-    IResultSet *rs = m_statement->openCursor(st.get(), m_transaccion.handle(), m_metaEntradaUsada,
+    IResultSet *rs = m_statement->openCursor(st.get(), m_transaccion.handle(), m_disposicionUsada->meta,
                                              m_bufferEntrada.data(), m_metaSalida, 0);
     st.comprobar(m_sql);
     m_cursor = rs;
@@ -602,7 +621,7 @@ bool Sentencia::siguiente()
         m_hayFila = false;
         return false;
     }
-    fb::Estado st;
+    fb::Estado &st = *m_estadoLectura;
     const int r = m_cursor->fetchNext(st.get(), m_bufferSalida.data());
     st.comprobar(m_sql);
     if (r == IStatus::RESULT_OK) {
@@ -659,14 +678,86 @@ QVector<QVariant> Sentencia::fila() const
 
 QVariant Sentencia::leerValor(int i) const
 {
-    fb::Estado st;
-    const auto idx = static_cast<unsigned>(i);
+    const auto idx = static_cast<size_t>(i);
     const unsigned char *buf = m_bufferSalida.data();
     short nulo;
-    std::memcpy(&nulo, buf + m_metaSalida->getNullOffset(st.get(), idx), sizeof nulo);
+    std::memcpy(&nulo, buf + m_disposicionSalida.nulos[idx], sizeof nulo);
     if (nulo)
         return {};
-    const unsigned char *p = buf + m_metaSalida->getOffset(st.get(), idx);
+    return decodificarDato(i, buf + m_disposicionSalida.offsets[idx], false);
+}
+
+bool Sentencia::tieneBlobs() const
+{
+    for (const InfoColumna &c : m_columnas)
+        if (c.tipo == TipoDato::BlobTexto || c.tipo == TipoDato::BlobBinario)
+            return true;
+    return false;
+}
+
+// A fetched row kept small: per column a null byte, then the value's bytes (texts as a 2-byte
+// length and their characters, trailing blanks of CHAR already gone).
+QByteArray Sentencia::filaCompacta() const
+{
+    // Built in a reused scratch buffer, then copied once at its exact size.
+    std::vector<char> &r = m_compacta;
+    r.clear();
+    const unsigned char *buf = m_bufferSalida.data();
+    auto anadir = [&r](const void *datos, size_t n) {
+        const auto *c = static_cast<const char *>(datos);
+        r.insert(r.end(), c, c + n);
+    };
+    for (size_t i = 0; i < m_disposicionSalida.offsets.size(); ++i) {
+        short nulo;
+        std::memcpy(&nulo, buf + m_disposicionSalida.nulos[i], sizeof nulo);
+        if (nulo) {
+            r.push_back('\0');
+            continue;
+        }
+        r.push_back('\1');
+        const unsigned char *p = buf + m_disposicionSalida.offsets[i];
+        const unsigned tipo = m_tipoSql[static_cast<int>(i)];
+        if (tipo == SQL_VARYING) {
+            unsigned short len;
+            std::memcpy(&len, p, sizeof len);
+            anadir(p, len + sizeof len);
+        } else if (tipo == SQL_TEXT) {
+            auto len = static_cast<unsigned short>(m_longitudSalida[i]);
+            while (len > 0 && p[len - 1] == ' ')
+                --len;
+            anadir(&len, sizeof len);
+            anadir(p, len);
+        } else {
+            anadir(p, m_longitudSalida[i]);
+        }
+    }
+    return QByteArray(r.data(), static_cast<qsizetype>(r.size()));
+}
+
+QVariant Sentencia::decodificarCompacta(const QByteArray &fila, int columna) const
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(fila.constData());
+    const unsigned char *fin = p + fila.size();
+    for (int i = 0; i < columna && p < fin; ++i) {
+        if (*p++ == 0)
+            continue;
+        const unsigned tipo = m_tipoSql[i];
+        if (tipo == SQL_VARYING || tipo == SQL_TEXT) {
+            unsigned short len;
+            std::memcpy(&len, p, sizeof len);
+            p += sizeof len + len;
+        } else {
+            p += m_longitudSalida[static_cast<size_t>(i)];
+        }
+    }
+    if (p >= fin || *p == 0)
+        return {};
+    return decodificarDato(columna, p + 1, true);
+}
+
+QVariant Sentencia::decodificarDato(int i, const unsigned char *p, bool textoCompacto) const
+{
+    const auto idx = static_cast<size_t>(i);
     const InfoColumna &c = m_columnas[i];
     const unsigned tipo = m_tipoSql[i];
     const int escala = c.escala;
@@ -714,7 +805,12 @@ QVariant Sentencia::leerValor(int i) const
         return QVariant(x);
     }
     case SQL_TEXT: {
-        const unsigned len = m_metaSalida->getLength(st.get(), idx);
+        if (textoCompacto) {
+            unsigned short len;
+            std::memcpy(&len, p, sizeof len);
+            return QString::fromLatin1(reinterpret_cast<const char *>(p + sizeof len), len);
+        }
+        const unsigned len = m_longitudSalida[idx];
         unsigned fin = len;
         while (fin > 0 && p[fin - 1] == ' ')
             --fin;
@@ -745,6 +841,7 @@ QVariant Sentencia::leerValor(int i) const
     case SQL_BLOB: {
         ISC_QUAD id;
         std::memcpy(&id, p, sizeof id);
+        fb::Estado st;
         IBlob *blob = m_transaccion.conexion().attachment()->openBlob(
             st.get(), m_transaccion.handle(), &id, 0, nullptr);
         st.comprobar(m_sql);

@@ -19,6 +19,9 @@ class IMessageMetadata;
 
 namespace rma {
 
+namespace fb {
+class Estado;
+}
 class Transaccion;
 
 // How the module sees a column's type. NUMERIC/DECIMAL (also the dialect-1 ones the engine
@@ -88,16 +91,39 @@ public:
     QVariant valor(int columna) const;
     QVariant valor(const QString &nombre) const;
     QVector<QVariant> fila() const;
+    // The current row in a compact form, decoded column by column later (datasets keep
+    // thousands of rows this way). Not for statements with blob columns.
+    QByteArray filaCompacta() const;
+    QVariant decodificarCompacta(const QByteArray &fila, int columna) const;
+    bool tieneBlobs() const;
 
     // Runs one statement and returns the first row of its result, if any.
     static QVector<QVariant> ejecutarUna(Transaccion &transaccion, const QString &sql,
                                          const QVariantHash &parametros = {});
 
 private:
-    struct Salida;
+    // The type a parameter value travels with.
+    struct TipoCable
+    {
+        unsigned tipo = 0;
+        int subtipo = 0;
+        unsigned longitud = 0;
+        int escala = 0;
+        unsigned charset = 0;
+    };
+    // A message layout: metadata plus the offsets read from it once.
+    struct Disposicion
+    {
+        Firebird::IMessageMetadata *meta = nullptr;
+        std::vector<unsigned> offsets;
+        std::vector<unsigned> nulos;
+        unsigned longitud = 0;
+    };
+    static Disposicion disposicionDe(Firebird::IMessageMetadata *meta);
     void leerColumnas();
     void prepararEntrada();
     QVariant leerValor(int i) const;
+    QVariant decodificarDato(int i, const unsigned char *p, bool textoCompacto) const;
     void exigirPreparada() const;
 
     Transaccion &m_transaccion;
@@ -109,13 +135,19 @@ private:
     Firebird::IResultSet *m_cursor = nullptr;
     Firebird::IMessageMetadata *m_metaEntrada = nullptr;
     Firebird::IMessageMetadata *m_metaSalida = nullptr;
-    Firebird::IMessageMetadata *m_metaEntradaUsada = nullptr; // the one the buffer follows
-    QHash<QByteArray, Firebird::IMessageMetadata *> m_metaEntradaPorFirma;
+    std::vector<TipoCable> m_originales; // each parameter's own type
+    Disposicion m_disposicionOriginal;
+    QHash<QByteArray, Disposicion> m_metaEntradaPorFirma;
+    const Disposicion *m_disposicionUsada = nullptr;
+    Disposicion m_disposicionSalida;
+    std::vector<unsigned> m_longitudSalida;
     std::vector<unsigned char> m_bufferEntrada;
     std::vector<unsigned char> m_bufferSalida;
     QVector<InfoColumna> m_columnas;
     QVector<unsigned> m_tipoSql; // raw type per output column
     unsigned m_tipoSentencia = 0;
+    std::unique_ptr<fb::Estado> m_estadoLectura; // reused by every fetch
+    mutable std::vector<char> m_compacta;
     bool m_hayFila = false;
     quint64 m_filasAfectadas = 0;
 };

@@ -227,7 +227,8 @@ void TbvIBDataSet::hacerAntesDeDesplazar()
 
 void TbvIBDataSet::generarSentencias()
 {
-    if (m_tablaActualizacion.isEmpty())
+    if (m_tablaActualizacion.isEmpty() ||
+        (!InsertSQL.isEmpty() && !ModifySQL.isEmpty() && !DeleteSQL.isEmpty()))
         return;
     QStringList columnas, parametros, asignaciones, condiciones;
     for (int i = 0; i < numeroCampos(); ++i) {
