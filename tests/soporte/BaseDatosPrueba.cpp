@@ -1,5 +1,6 @@
 #include "BaseDatosPrueba.h"
 
+#include "EsquemaSuite.h"
 #include "Sentencia.h"
 
 #include <QCoreApplication>
@@ -116,6 +117,16 @@ QString plantilla(const QString &nombre,
     }
     hechas.insert(nombre, ruta);
     return ruta;
+}
+
+} // namespace rma::pruebas
+
+namespace rma::pruebas {
+
+QString plantillaSuite()
+{
+    return plantilla(QStringLiteral("suite"),
+                     [](Conexion &, Transaccion &t) { crearEsquemaSuite(t); });
 }
 
 } // namespace rma::pruebas

@@ -43,6 +43,8 @@ private:
 
 // Builds a template file once per process with the given preparation and returns its path.
 QString plantilla(const QString &nombre, const std::function<void(Conexion &, Transaccion &)> &preparar);
+// The suite's empty schema (tables, fixed rows, procedures), built once per process.
+QString plantillaSuite();
 
 } // namespace rma::pruebas
 

@@ -1,0 +1,1 @@
+# Programs of the module. Included from the top-level CMakeLists when the screens are built.
