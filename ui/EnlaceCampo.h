@@ -1,0 +1,49 @@
+#pragma once
+
+#include "ConjuntoDatos.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+namespace rma {
+
+// Binds an edit to a field of a dataset: the edit shows the current row's value and follows
+// the dataset as it moves; typing puts the dataset in edit mode and writes the field.
+// Works with QLineEdit, QPlainTextEdit, QTextEdit, QCheckBox, QComboBox (its text), QSpinBox,
+// QDoubleSpinBox, QDateEdit and QDateTimeEdit.
+//
+// Line edits over numbers and dates write when the user leaves them (so "12," can be typed);
+// a value the field cannot take is reported through the message service and the edit shows
+// the field's value again.
+class EnlaceCampo : public QObject
+{
+    Q_OBJECT
+
+public:
+    EnlaceCampo(QWidget *widget, ConjuntoDatos *conjunto, const QString &campo,
+                QObject *parent = nullptr);
+
+    QWidget *widget() const { return m_widget; }
+    ConjuntoDatos *conjunto() const { return m_conjunto; }
+    const QString &nombreCampo() const { return m_campo; }
+    Campo *campo() const;
+
+    // Shows the field's current value in the edit.
+    void mostrar();
+    // Writes what the edit holds into the field (editing the row if needed). False when the
+    // value was refused.
+    bool escribir();
+
+private:
+    void conectarWidget();
+    bool escrituraDiferida() const;
+
+    QPointer<QWidget> m_widget;
+    QPointer<ConjuntoDatos> m_conjunto;
+    QString m_campo;
+    bool m_mostrando = false;
+};
+
+} // namespace rma
