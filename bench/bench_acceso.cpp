@@ -61,8 +61,7 @@ double leerCrudo(Conexion &c, Transaccion &t)
     meta->release();
     stmt->free(&st);
     st.dispose();
-    if (filas != kFilasLectura)
-        std::printf("¡filas leídas %d!\n", filas);
+    if (filas != kFilasLectura) std::printf("¡filas leídas %d!\n", filas);
     volatile long long sumidero = suma;
     (void)sumidero;
     return static_cast<double>(reloj.nsecsElapsed()) / 1e6;
@@ -76,8 +75,7 @@ double leerConjunto(Transaccion &t)
     q.SQL = QStringList{QString::fromLatin1(kSelect)};
     q.abrir();
     q.leerTodo();
-    if (q.recuento() != kFilasLectura)
-        std::printf("¡filas leídas %d!\n", q.recuento());
+    if (q.recuento() != kFilasLectura) std::printf("¡filas leídas %d!\n", q.recuento());
     q.cerrar();
     return static_cast<double>(reloj.nsecsElapsed()) / 1e6;
 }
@@ -88,8 +86,7 @@ double insertarCrudo(Conexion &c, Transaccion &t, int base)
     reloj.start();
     CheckStatusWrapper st(fb_get_master_interface()->getStatus());
     IStatement *stmt = c.attachment()->prepare(
-        &st, t.handle(), 0,
-        "insert into ALTAS (ID, CODIGO, NOMBRE, PRECIO) values (?, ?, ?, ?)", 1,
+        &st, t.handle(), 0, "insert into ALTAS (ID, CODIGO, NOMBRE, PRECIO) values (?, ?, ?, ?)", 1,
         IStatement::PREPARE_PREFETCH_METADATA);
     IMessageMetadata *meta = stmt->getInputMetadata(&st);
     std::vector<unsigned char> buf(meta->getMessageLength(&st));
@@ -98,12 +95,16 @@ double insertarCrudo(Conexion &c, Transaccion &t, int base)
         const int id = base + i;
         std::memcpy(buf.data() + meta->getOffset(&st, 0), &id, sizeof id);
         const QByteArray codigo = QByteArray("C") + QByteArray::number(id);
-        const QByteArray nombre = QByteArray("Art\xED" "culo n\xFA" "mero ") + QByteArray::number(id);
+        const QByteArray nombre = QByteArray("Art\xED"
+                                             "culo n\xFA"
+                                             "mero ") +
+                                  QByteArray::number(id);
         for (int k : {1, 2}) {
             const QByteArray &b = k == 1 ? codigo : nombre;
             const auto len = static_cast<unsigned short>(b.size());
             std::memcpy(buf.data() + meta->getOffset(&st, static_cast<unsigned>(k)), &len, 2);
-            std::memcpy(buf.data() + meta->getOffset(&st, static_cast<unsigned>(k)) + 2, b.constData(), len);
+            std::memcpy(buf.data() + meta->getOffset(&st, static_cast<unsigned>(k)) + 2,
+                        b.constData(), len);
         }
         const double precio = i * 1.25;
         std::memcpy(buf.data() + meta->getOffset(&st, 3), &precio, sizeof precio);
@@ -126,7 +127,8 @@ double insertarConjunto(Transaccion &t, int base)
     reloj.start();
     TbvIBDataSet ds(&t);
     ds.configurarComoModulo();
-    ds.SQL = QStringList{QStringLiteral("select ID, CODIGO, NOMBRE, PRECIO from ALTAS where 1 = 0")};
+    ds.SQL =
+        QStringList{QStringLiteral("select ID, CODIGO, NOMBRE, PRECIO from ALTAS where 1 = 0")};
     ds.configurarActualizacion(QStringLiteral("ALTAS"), {QStringLiteral("ID")});
     ds.abrir();
     {
@@ -136,7 +138,8 @@ double insertarConjunto(Transaccion &t, int base)
             ds.anadir();
             ds.campo(QStringLiteral("ID")).fijarValor(id);
             ds.campo(QStringLiteral("CODIGO")).fijarValor(QStringLiteral("C%1").arg(id));
-            ds.campo(QStringLiteral("NOMBRE")).fijarValor(QStringLiteral("Artículo número %1").arg(id));
+            ds.campo(QStringLiteral("NOMBRE"))
+                .fijarValor(QStringLiteral("Artículo número %1").arg(id));
             ds.campo(QStringLiteral("PRECIO")).fijarValor(i * 1.25);
             ds.grabar();
         }
@@ -194,9 +197,11 @@ int main(int argc, char **argv)
     }
     const double l1 = mediana(crudo), l2 = mediana(conjunto);
     const double a1 = mediana(altaCruda), a2 = mediana(altaConjunto);
-    std::printf("Lectura de %d filas: OO API %.1f ms, TbvIBQuery %.1f ms, proporción %.2f (objetivo <= 1.5)\n",
+    std::printf("Lectura de %d filas: OO API %.1f ms, TbvIBQuery %.1f ms, proporción %.2f "
+                "(objetivo <= 1.5)\n",
                 kFilasLectura, l1, l2, l2 / l1);
-    std::printf("Alta de %d filas: OO API %.1f ms, TbvIBDataSet %.1f ms, proporción %.2f (objetivo <= 2.0)\n",
+    std::printf("Alta de %d filas: OO API %.1f ms, TbvIBDataSet %.1f ms, proporción %.2f (objetivo "
+                "<= 2.0)\n",
                 kFilasAlta, a1, a2, a2 / a1);
     t.commit();
     c.desconectar();

@@ -37,7 +37,10 @@ public:
     bool calculado() const { return m_calculado; }
     void setCalculado(bool v) { m_calculado = v; }
 
-    bool esTexto() const { return m_info.tipo == TipoDato::Texto || m_info.tipo == TipoDato::BlobTexto; }
+    bool esTexto() const
+    {
+        return m_info.tipo == TipoDato::Texto || m_info.tipo == TipoDato::BlobTexto;
+    }
     bool esFlotante() const
     {
         return m_info.tipo == TipoDato::Flotante || m_info.tipo == TipoDato::Numerico;

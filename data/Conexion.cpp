@@ -48,12 +48,11 @@ void Conexion::conectar(const ParametrosConexion &parametros)
     IXpbBuilder *dpb = construirDpb(st, parametros);
     const QByteArray ruta = fb::aLatin1(parametros.baseDatos);
     IProvider *proveedor = fb::master()->getDispatcher();
-    IAttachment *att = proveedor->attachDatabase(st.get(), ruta.constData(), dpb->getBufferLength(st.get()),
-                                                 dpb->getBuffer(st.get()));
+    IAttachment *att = proveedor->attachDatabase(
+        st.get(), ruta.constData(), dpb->getBufferLength(st.get()), dpb->getBuffer(st.get()));
     dpb->dispose();
     proveedor->release();
-    if (st.fallo())
-        throw errorConexion(st, parametros.baseDatos);
+    if (st.fallo()) throw errorConexion(st, parametros.baseDatos);
     m_attachment = att;
     m_parametros = parametros;
 }
@@ -65,24 +64,23 @@ void Conexion::crearBaseDatos(const ParametrosConexion &parametros, int tamanoPa
     IXpbBuilder *dpb = construirDpb(st, parametros);
     dpb->insertInt(st.get(), isc_dpb_page_size, tamanoPagina);
     dpb->insertInt(st.get(), isc_dpb_sql_dialect, parametros.dialecto);
-    dpb->insertString(st.get(), isc_dpb_set_db_charset, fb::aLatin1(parametros.juegoCaracteres).constData());
+    dpb->insertString(st.get(), isc_dpb_set_db_charset,
+                      fb::aLatin1(parametros.juegoCaracteres).constData());
     st.comprobar();
     const QByteArray ruta = fb::aLatin1(parametros.baseDatos);
     IProvider *proveedor = fb::master()->getDispatcher();
-    IAttachment *att = proveedor->createDatabase(st.get(), ruta.constData(), dpb->getBufferLength(st.get()),
-                                                 dpb->getBuffer(st.get()));
+    IAttachment *att = proveedor->createDatabase(
+        st.get(), ruta.constData(), dpb->getBufferLength(st.get()), dpb->getBuffer(st.get()));
     dpb->dispose();
     proveedor->release();
-    if (st.fallo())
-        throw errorConexion(st, parametros.baseDatos);
+    if (st.fallo()) throw errorConexion(st, parametros.baseDatos);
     m_attachment = att;
     m_parametros = parametros;
 }
 
 void Conexion::desconectar()
 {
-    if (!m_attachment)
-        return;
+    if (!m_attachment) return;
     for (Transaccion *t : std::vector<Transaccion *>(m_transacciones))
         t->abandonar();
     fb::Estado st;

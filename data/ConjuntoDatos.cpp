@@ -27,8 +27,7 @@ ConjuntoDatos::~ConjuntoDatos() = default;
 
 void ConjuntoDatos::abrir()
 {
-    if (activo())
-        return;
+    if (activo()) return;
     hacerAntesDeAbrir();
     try {
         abrirDatos();
@@ -49,10 +48,8 @@ void ConjuntoDatos::abrir()
 
 void ConjuntoDatos::cerrar()
 {
-    if (!activo())
-        return;
-    if (enEdicion())
-        cancelar();
+    if (!activo()) return;
+    if (enEdicion()) cancelar();
     hacerAntesDeCerrar();
     cerrarDatos();
     vaciarFilas();
@@ -71,8 +68,7 @@ void ConjuntoDatos::vaciarFilas()
 
 void ConjuntoDatos::setEstado(EstadoConjunto e)
 {
-    if (m_estado == e)
-        return;
+    if (m_estado == e) return;
     m_estado = e;
     Q_EMIT estadoCambiado(e);
 }
@@ -81,7 +77,8 @@ void ConjuntoDatos::setEstado(EstadoConjunto e)
 
 void ConjuntoDatos::definirCampos(const QVector<InfoColumna> &columnas)
 {
-    bool igual = m_campos.size() == static_cast<size_t>(columnas.size() + static_cast<int>(m_calculados.size()));
+    bool igual = m_campos.size() ==
+                 static_cast<size_t>(columnas.size() + static_cast<int>(m_calculados.size()));
     for (int i = 0; igual && i < columnas.size(); ++i)
         igual = m_campos[static_cast<size_t>(i)]->nombre() == columnas[i].nombre &&
                 m_campos[static_cast<size_t>(i)]->tipo() == columnas[i].tipo;
@@ -138,7 +135,8 @@ void ConjuntoDatos::definirCampos(const QVector<InfoColumna> &columnas)
 void ConjuntoDatos::anadirCampoCalculado(const QString &nombre, TipoDato tipo, int tamano)
 {
     if (activo())
-        throw ErrorDataSet(QStringLiteral("Los campos calculados se añaden con el conjunto cerrado."));
+        throw ErrorDataSet(
+            QStringLiteral("Los campos calculados se añaden con el conjunto cerrado."));
     m_calculados.push_back({nombre, tipo, tamano});
 }
 
@@ -152,7 +150,8 @@ Campo &ConjuntoDatos::campo(const QString &nombre) const
 {
     Campo *c = buscarCampo(nombre);
     if (!c)
-        throw ErrorDataSet(QStringLiteral("%1: no existe el campo «%2».").arg(objectName(), nombre));
+        throw ErrorDataSet(
+            QStringLiteral("%1: no existe el campo «%2».").arg(objectName(), nombre));
     return *c;
 }
 
@@ -163,11 +162,9 @@ void ConjuntoDatos::alCambiarCampo(const QString &nombre, EventoCampo manejador)
 
 TbvCampo *ConjuntoDatos::GetbvCampo(const Campo *campo) const
 {
-    if (!campo)
-        return nullptr;
+    if (!campo) return nullptr;
     for (const auto &d : m_descriptores)
-        if (d->Field == campo)
-            return d.get();
+        if (d->Field == campo) return d.get();
     return nullptr;
 }
 
@@ -183,11 +180,9 @@ QVariant ConjuntoDatos::leerValor(int campo) const
 
 QVariant ConjuntoDatos::valorEnFila(int fila, int campo) const
 {
-    if (fila < 0 || fila >= recuento())
-        return {};
+    if (fila < 0 || fila >= recuento()) return {};
     const Fila &f = m_filas[static_cast<size_t>(fila)];
-    if (!f.valores.isEmpty() || f.crudo.isEmpty())
-        return f.valores.value(campo);
+    if (!f.valores.isEmpty() || f.crudo.isEmpty()) return f.valores.value(campo);
     return decodificar(f.crudo, campo);
 }
 
@@ -208,8 +203,7 @@ QVector<QVariant> &ConjuntoDatos::filaBuffer(int fila)
 
 QString ConjuntoDatos::textoEnFila(int fila, int campo) const
 {
-    if (fila < 0 || fila >= recuento())
-        return {};
+    if (fila < 0 || fila >= recuento()) return {};
     // Display rules read the current row: point it at the row asked for, without scroll events.
     auto *yo = const_cast<ConjuntoDatos *>(this);
     const int guardada = m_actual;
@@ -226,10 +220,8 @@ QString ConjuntoDatos::textoEnFila(int fila, int campo) const
 
 QVariant ConjuntoDatos::valorAnterior(int campo) const
 {
-    if (m_estado == EstadoConjunto::Edicion)
-        return m_copiaEdicion.value(campo);
-    if (m_estado == EstadoConjunto::Insercion)
-        return {};
+    if (m_estado == EstadoConjunto::Edicion) return m_copiaEdicion.value(campo);
+    if (m_estado == EstadoConjunto::Insercion) return {};
     return leerValor(campo);
 }
 
@@ -237,25 +229,22 @@ void ConjuntoDatos::escribirValor(int campo, const QVariant &valor)
 {
     Campo &c = *m_campos[static_cast<size_t>(campo)];
     if (!m_calculando && !enEdicion())
-        throw ErrorDataSet(
-            QStringLiteral("%1: el registro no está en edición al cambiar «%2».").arg(objectName(), c.nombre()));
+        throw ErrorDataSet(QStringLiteral("%1: el registro no está en edición al cambiar «%2».")
+                               .arg(objectName(), c.nombre()));
     if (m_actual < 0)
         throw ErrorDataSet(QStringLiteral("%1: no hay registro actual.").arg(objectName()));
     filaBuffer(m_actual)[campo] = c.convertir(valor);
-    if (m_calculando)
-        return;
+    if (m_calculando) return;
     m_filaModificada = true;
     calcularCampos(m_actual);
     Q_EMIT filaCambiada(m_actual);
     const auto it = m_manejadoresCampo.constFind(c.nombre().toUpper());
-    if (it != m_manejadoresCampo.constEnd() && *it)
-        (*it)(c);
+    if (it != m_manejadoresCampo.constEnd() && *it) (*it)(c);
 }
 
 void ConjuntoDatos::calcularCampos(int fila)
 {
-    if (m_calculados.empty() || !eventos.alCalcularCampos || fila < 0 || fila >= recuento())
-        return;
+    if (m_calculados.empty() || !eventos.alCalcularCampos || fila < 0 || fila >= recuento()) return;
     const int guardada = m_actual;
     m_actual = fila;
     Bandera b(m_calculando);
@@ -285,12 +274,10 @@ void ConjuntoDatos::agregarFilaCruda(QByteArray crudo)
 
 int ConjuntoDatos::leerMas(int n)
 {
-    if (!activo() || !hayMasFilas())
-        return 0;
+    if (!activo() || !hayMasFilas()) return 0;
     const int primera = recuento();
     const int leidas = leerFilas(n);
-    if (leidas > 0)
-        Q_EMIT filasAnadidas(primera, primera + leidas - 1);
+    if (leidas > 0) Q_EMIT filasAnadidas(primera, primera + leidas - 1);
     return leidas;
 }
 
@@ -302,8 +289,7 @@ void ConjuntoDatos::leerTodo()
 
 void ConjuntoDatos::reemplazarFilaActual(const QVector<QVariant> &fila)
 {
-    if (m_actual < 0)
-        return;
+    if (m_actual < 0) return;
     QVector<QVariant> &destino = filaBuffer(m_actual);
     for (int i = 0; i < fila.size() && i < destino.size(); ++i)
         destino[i] = fila[i];
@@ -313,8 +299,7 @@ void ConjuntoDatos::reemplazarFilaActual(const QVector<QVariant> &fila)
 
 void ConjuntoDatos::quitarFilaActual()
 {
-    if (m_actual < 0)
-        return;
+    if (m_actual < 0) return;
     const int fila = m_actual;
     m_filas.erase(m_filas.begin() + fila);
     m_actual = std::min(fila, recuento() - 1);
@@ -336,7 +321,8 @@ void ConjuntoDatos::restaurarNavegacion()
 void ConjuntoDatos::exigirActivo() const
 {
     if (!activo())
-        throw ErrorDataSet(QStringLiteral("%1: el conjunto de datos está cerrado.").arg(objectName()));
+        throw ErrorDataSet(
+            QStringLiteral("%1: el conjunto de datos está cerrado.").arg(objectName()));
 }
 
 void ConjuntoDatos::exigirFila() const
@@ -347,8 +333,7 @@ void ConjuntoDatos::exigirFila() const
 
 void ConjuntoDatos::irA(int fila)
 {
-    if (fila == m_actual)
-        return;
+    if (fila == m_actual) return;
     hacerAntesDeDesplazar();
     m_actual = fila;
     hacerDespuesDeDesplazar();
@@ -359,8 +344,7 @@ void ConjuntoDatos::primero()
 {
     exigirActivo();
     comprobarModoNavegacion();
-    if (!m_filas.empty())
-        irA(0);
+    if (!m_filas.empty()) irA(0);
     m_bof = true;
     m_eof = m_filas.empty();
 }
@@ -381,8 +365,7 @@ void ConjuntoDatos::siguiente()
 {
     exigirActivo();
     comprobarModoNavegacion();
-    if (m_actual + 1 >= recuento())
-        leerMas(100);
+    if (m_actual + 1 >= recuento()) leerMas(100);
     if (m_actual + 1 >= recuento()) {
         m_eof = true;
         return;
@@ -396,8 +379,7 @@ void ConjuntoDatos::ultimo()
     exigirActivo();
     comprobarModoNavegacion();
     leerTodo();
-    if (!m_filas.empty())
-        irA(recuento() - 1);
+    if (!m_filas.empty()) irA(recuento() - 1);
     m_eof = true;
     m_bof = m_filas.empty();
 }
@@ -406,10 +388,10 @@ void ConjuntoDatos::moverA(int fila)
 {
     exigirActivo();
     comprobarModoNavegacion();
-    while (fila >= recuento() && hayMasFilas() && leerMas(std::max(100, fila - recuento() + 1)) > 0) {
+    while (fila >= recuento() && hayMasFilas() &&
+           leerMas(std::max(100, fila - recuento() + 1)) > 0) {
     }
-    if (m_filas.empty())
-        return;
+    if (m_filas.empty()) return;
     irA(std::clamp(fila, 0, recuento() - 1));
     m_bof = m_eof = false;
 }
@@ -421,8 +403,7 @@ void ConjuntoDatos::moverPor(int desplazamiento)
         return;
     }
     moverA(m_actual + desplazamiento);
-    if (m_actual + 1 >= recuento() && !hayMasFilas() && desplazamiento > 0)
-        m_eof = true;
+    if (m_actual + 1 >= recuento() && !hayMasFilas() && desplazamiento > 0) m_eof = true;
 }
 
 bool ConjuntoDatos::localizar(const QStringList &campos, const QVariantList &valores,
@@ -443,16 +424,15 @@ bool ConjuntoDatos::localizar(const QStringList &campos, const QVariantList &val
             const QVariant a = valorEnFila(fila, indices[k]);
             const QVariant &b = buscados[static_cast<int>(k)];
             if (a.isNull() || b.isNull()) {
-                if (a.isNull() != b.isNull())
-                    return false;
+                if (a.isNull() != b.isNull()) return false;
                 continue;
             }
             if (m_campos[static_cast<size_t>(indices[k])]->esTexto()) {
                 const QString ta = a.toString();
                 const QString tb = b.toString();
-                const Qt::CaseSensitivity cs = sinMayusculas ? Qt::CaseInsensitive : Qt::CaseSensitive;
-                if (parcial ? !ta.startsWith(tb, cs) : ta.compare(tb, cs) != 0)
-                    return false;
+                const Qt::CaseSensitivity cs =
+                    sinMayusculas ? Qt::CaseInsensitive : Qt::CaseSensitive;
+                if (parcial ? !ta.startsWith(tb, cs) : ta.compare(tb, cs) != 0) return false;
             } else if (a != b) {
                 return false;
             }
@@ -460,8 +440,7 @@ bool ConjuntoDatos::localizar(const QStringList &campos, const QVariantList &val
         return true;
     };
     for (int i = 0;; ++i) {
-        if (i >= recuento() && leerMas(100) == 0)
-            return false;
+        if (i >= recuento() && leerMas(100) == 0) return false;
         if (coincide(i)) {
             irA(i);
             m_bof = m_eof = false;
@@ -474,8 +453,7 @@ bool ConjuntoDatos::localizar(const QStringList &campos, const QVariantList &val
 
 void ConjuntoDatos::comprobarModoNavegacion()
 {
-    if (!enEdicion())
-        return;
+    if (!enEdicion()) return;
     if (m_filaModificada)
         grabar();
     else
@@ -536,8 +514,7 @@ void ConjuntoDatos::anadir()
 void ConjuntoDatos::editar()
 {
     exigirActivo();
-    if (enEdicion())
-        return;
+    if (enEdicion()) return;
     if (m_filas.empty()) {
         insertar();
         return;
@@ -552,8 +529,7 @@ void ConjuntoDatos::editar()
 void ConjuntoDatos::grabar()
 {
     exigirActivo();
-    if (!enEdicion())
-        return;
+    if (!enEdicion()) return;
     hacerAntesDeGrabar();
     for (const auto &c : m_campos) {
         if (c->requerido() && !c->calculado() && c->esNulo())
@@ -574,8 +550,7 @@ void ConjuntoDatos::grabar()
 
 void ConjuntoDatos::cancelar()
 {
-    if (!enEdicion())
-        return;
+    if (!enEdicion()) return;
     hacerAntesDeCancelar();
     if (m_estado == EstadoConjunto::Insercion) {
         const int fila = m_actual;
@@ -611,8 +586,7 @@ void ConjuntoDatos::borrar()
     const int fila = m_actual;
     grabarBorrado(filaBuffer(fila));
     m_filas.erase(m_filas.begin() + fila);
-    if (fila >= recuento() && hayMasFilas())
-        leerMas(100);
+    if (fila >= recuento() && hayMasFilas()) leerMas(100);
     m_actual = std::min(fila, recuento() - 1);
     m_eof = m_filas.empty() || (m_actual == recuento() - 1 && !hayMasFilas() && fila >= recuento());
     m_bof = m_filas.empty();
@@ -624,11 +598,10 @@ void ConjuntoDatos::borrar()
 
 // ---------------------------------------------------------------- event steps
 
-#define RMA_EVENTO(metodo, evento)                                                                \
-    void ConjuntoDatos::metodo()                                                                  \
-    {                                                                                             \
-        if (eventos.evento)                                                                       \
-            eventos.evento(*this);                                                                \
+#define RMA_EVENTO(metodo, evento)                                                                 \
+    void ConjuntoDatos::metodo()                                                                   \
+    {                                                                                              \
+        if (eventos.evento) eventos.evento(*this);                                                 \
     }
 
 RMA_EVENTO(hacerAntesDeAbrir, antesDeAbrir)
@@ -652,10 +625,8 @@ RMA_EVENTO(hacerDespuesDeBorrar, despuesDeBorrar)
 
 void ConjuntoDatos::hacerAntesDeBorrar()
 {
-    if (enEdicion())
-        cancelar();
-    if (eventos.antesDeBorrar)
-        eventos.antesDeBorrar(*this);
+    if (enEdicion()) cancelar();
+    if (eventos.antesDeBorrar) eventos.antesDeBorrar(*this);
 }
 
 } // namespace rma

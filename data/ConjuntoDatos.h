@@ -130,7 +130,11 @@ protected:
     // Where rows come from and go to.
     virtual void abrirDatos() = 0; // defines the fields (definirCampos) and reads the first rows
     virtual void cerrarDatos() {}
-    virtual int leerFilas(int n) { (void)n; return 0; } // appends up to n rows with agregarFila
+    virtual int leerFilas(int n)
+    {
+        (void)n;
+        return 0;
+    } // appends up to n rows with agregarFila
     virtual void grabarInsercion(QVector<QVariant> &fila) { (void)fila; }
     virtual void grabarModificacion(QVector<QVariant> &fila, const QVector<QVariant> &anterior)
     {

@@ -14,8 +14,7 @@ ConjuntoDatosSql::ConjuntoDatosSql(Transaccion *transaccion, QObject *parent)
 
 ConjuntoDatosSql::~ConjuntoDatosSql()
 {
-    if (m_transaccion)
-        m_transaccion->retirarParticipante(this);
+    if (m_transaccion) m_transaccion->retirarParticipante(this);
 }
 
 Transaccion &ConjuntoDatosSql::exigirTransaccion() const
@@ -39,8 +38,7 @@ QStringList ConjuntoDatosSql::nombresParametros() const
 {
     QStringList r;
     for (const QString &n : convertirParametrosNombrados(textoSql()).nombres)
-        if (!r.contains(n))
-            r.append(n);
+        if (!r.contains(n)) r.append(n);
     return r;
 }
 
@@ -51,8 +49,7 @@ bool ConjuntoDatosSql::preparado() const
 
 void ConjuntoDatosSql::prepararSelect()
 {
-    if (preparado() && m_select->sql() == textoSql())
-        return;
+    if (preparado() && m_select->sql() == textoSql()) return;
     m_select = std::make_unique<Sentencia>(exigirTransaccion());
     m_select->preparar(textoSql());
 }
@@ -75,8 +72,7 @@ void ConjuntoDatosSql::cerrarDatos()
 {
     m_todoLeido = true;
     m_preparadas.clear();
-    if (m_select)
-        m_select->liberar();
+    if (m_select) m_select->liberar();
 }
 
 bool ConjuntoDatosSql::hayMasFilas() const
@@ -103,15 +99,13 @@ int ConjuntoDatosSql::leerFilas(int n)
 
 QVariant ConjuntoDatosSql::decodificar(const QByteArray &crudo, int campo) const
 {
-    if (!m_select || campo >= m_select->numeroColumnas())
-        return {};
+    if (!m_select || campo >= m_select->numeroColumnas()) return {};
     return m_select->decodificarCompacta(crudo, campo);
 }
 
 void ConjuntoDatosSql::refrescar()
 {
-    if (!activo())
-        return;
+    if (!activo()) return;
     comprobarModoNavegacion();
     QVariantList clave;
     for (const QString &c : CamposClave)
@@ -126,17 +120,14 @@ void ConjuntoDatosSql::refrescar()
     m_todoLeido = false;
     leerFilas(kFilasPorBloque);
     restaurarNavegacion();
-    if (vacio())
-        return;
+    if (vacio()) return;
     const bool hallada = !CamposClave.isEmpty() && localizar(CamposClave, clave);
-    if (!hallada)
-        moverA(std::max(0, posicion));
+    if (!hallada) moverA(std::max(0, posicion));
 }
 
 void ConjuntoDatosSql::trasDeshacer()
 {
-    if (!activo())
-        return;
+    if (!activo()) return;
     // What this dataset wrote was undone: forget the pending edit and read the rows again.
     ConjuntoDatos::cancelar();
     refrescar();

@@ -16,17 +16,17 @@ namespace rma {
 // kind into a Spanish text; the engine's own text stays available for the details box.
 enum class TipoErrorBaseDatos {
     Otro,
-    ClaveDuplicada,   // -803
-    ClaveAjena,       // -530
-    NoNulo,           // -625
-    Check,            // -297
-    Bloqueo,          // lock/update conflict, deadlock (-901/-904/-913)
-    ConexionPerdida,  // the server went away
-    Conexion,         // could not attach: wrong path, refused login...
-    Sintaxis,         // -104 and friends: the statement itself is wrong
-    Truncamiento,     // value too long for its column (-303 / -802)
-    Parametro,        // a named parameter the statement does not have
-    Conversion,       // a value that cannot be written in the connection's character set
+    ClaveDuplicada,  // -803
+    ClaveAjena,      // -530
+    NoNulo,          // -625
+    Check,           // -297
+    Bloqueo,         // lock/update conflict, deadlock (-901/-904/-913)
+    ConexionPerdida, // the server went away
+    Conexion,        // could not attach: wrong path, refused login...
+    Sintaxis,        // -104 and friends: the statement itself is wrong
+    Truncamiento,    // value too long for its column (-303 / -802)
+    Parametro,       // a named parameter the statement does not have
+    Conversion,      // a value that cannot be written in the connection's character set
 };
 
 // A database error as data: the whole status vector, the first GDS code, the SQLCODE and

@@ -36,14 +36,16 @@ QString scriptProcedimientosSuite()
 void crearEsquemaSuite(Transaccion &transaccion)
 {
     ejecutarScript(transaccion, scriptEsquemaSuite(), QStringLiteral("suite.sql"));
-    ejecutarScript(transaccion, scriptProcedimientosSuite(), QStringLiteral("procedimientos_suite.sql"));
+    ejecutarScript(transaccion, scriptProcedimientosSuite(),
+                   QStringLiteral("procedimientos_suite.sql"));
 }
 
 void crearBaseDatosSuite(const ParametrosConexion &parametros, const QString &rutaLocal)
 {
     if (!rutaLocal.isEmpty() && QFileInfo::exists(rutaLocal))
-        throw ErrorBaseDatos(TipoErrorBaseDatos::Conexion,
-                             QStringLiteral("Ya existe el fichero %1: no se sobrescribe.").arg(rutaLocal));
+        throw ErrorBaseDatos(
+            TipoErrorBaseDatos::Conexion,
+            QStringLiteral("Ya existe el fichero %1: no se sobrescribe.").arg(rutaLocal));
     Conexion c;
     c.crearBaseDatos(parametros);
     try {
@@ -52,8 +54,7 @@ void crearBaseDatosSuite(const ParametrosConexion &parametros, const QString &ru
         t.commit();
     } catch (...) {
         c.desconectar();
-        if (!rutaLocal.isEmpty())
-            QFile::remove(rutaLocal);
+        if (!rutaLocal.isEmpty()) QFile::remove(rutaLocal);
         throw;
     }
 }

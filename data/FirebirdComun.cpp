@@ -38,7 +38,8 @@ QByteArray aLatin1(const QString &texto)
         if (c.unicode() > 0xFF) {
             throw ErrorBaseDatos(
                 TipoErrorBaseDatos::Conversion,
-                QStringLiteral("El texto contiene un carácter que la base de datos no admite: «%1».")
+                QStringLiteral(
+                    "El texto contiene un carácter que la base de datos no admite: «%1».")
                     .arg(c));
         }
     }

@@ -29,8 +29,7 @@ public:
     [[noreturn]] void lanzar(const QString &sentencia = {});
     void comprobar(const QString &sentencia = {})
     {
-        if (fallo())
-            lanzar(sentencia);
+        if (fallo()) lanzar(sentencia);
     }
     void limpiar() { m_envoltorio.init(); }
 

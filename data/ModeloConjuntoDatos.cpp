@@ -27,7 +27,8 @@ ModeloConjuntoDatos::ModeloConjuntoDatos(ConjuntoDatos *conjunto, QObject *paren
     });
     connect(conjunto, &ConjuntoDatos::filaCambiada, this, [this](int fila) {
         if (fila >= 0 && !m_columnas.isEmpty())
-            Q_EMIT dataChanged(index(fila, 0), index(fila, static_cast<int>(m_columnas.size()) - 1));
+            Q_EMIT dataChanged(index(fila, 0),
+                               index(fila, static_cast<int>(m_columnas.size()) - 1));
     });
     reconstruirColumnas();
 }
@@ -43,38 +44,32 @@ void ModeloConjuntoDatos::setColumnas(const QStringList &campos)
 void ModeloConjuntoDatos::reconstruirColumnas()
 {
     m_columnas.clear();
-    if (!m_conjunto || !m_conjunto->activo())
-        return;
+    if (!m_conjunto || !m_conjunto->activo()) return;
     if (m_nombresPedidos.isEmpty()) {
         for (int i = 0; i < m_conjunto->numeroCampos(); ++i)
-            if (m_conjunto->campo(i).visible())
-                m_columnas.append(i);
+            if (m_conjunto->campo(i).visible()) m_columnas.append(i);
         return;
     }
     for (const QString &n : std::as_const(m_nombresPedidos))
-        if (const Campo *c = m_conjunto->buscarCampo(n))
-            m_columnas.append(c->indice());
+        if (const Campo *c = m_conjunto->buscarCampo(n)) m_columnas.append(c->indice());
 }
 
 Campo *ModeloConjuntoDatos::campoDeColumna(int columna) const
 {
-    if (!m_conjunto || columna < 0 || columna >= m_columnas.size())
-        return nullptr;
+    if (!m_conjunto || columna < 0 || columna >= m_columnas.size()) return nullptr;
     return &m_conjunto->campo(m_columnas[columna]);
 }
 
 int ModeloConjuntoDatos::columnaDeCampo(const QString &nombre) const
 {
     for (int i = 0; i < m_columnas.size(); ++i)
-        if (campoDeColumna(i)->nombre().compare(nombre, Qt::CaseInsensitive) == 0)
-            return i;
+        if (campoDeColumna(i)->nombre().compare(nombre, Qt::CaseInsensitive) == 0) return i;
     return -1;
 }
 
 int ModeloConjuntoDatos::rowCount(const QModelIndex &parent) const
 {
-    if (parent.isValid() || !m_conjunto || !m_conjunto->activo())
-        return 0;
+    if (parent.isValid() || !m_conjunto || !m_conjunto->activo()) return 0;
     return m_conjunto->recuento();
 }
 
@@ -88,31 +83,27 @@ QString ModeloConjuntoDatos::textoCelda(int fila, int columna) const
     // Formatting reads the current row: borrow it without the scroll events.
     Campo *c = campoDeColumna(columna);
     const QVariant v = m_conjunto->valorEnFila(fila, c->indice());
-    if (v.isNull())
-        return {};
+    if (v.isNull()) return {};
     return m_conjunto->textoEnFila(fila, c->indice());
 }
 
 QVariant ModeloConjuntoDatos::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || !m_conjunto || index.column() >= m_columnas.size())
-        return {};
+    if (!index.isValid() || !m_conjunto || index.column() >= m_columnas.size()) return {};
     const Campo *c = campoDeColumna(index.column());
     switch (role) {
     case Qt::DisplayRole:
-        if (c->tipo() == TipoDato::Logico)
-            return {};
+        if (c->tipo() == TipoDato::Logico) return {};
         return textoCelda(index.row(), index.column());
     case Qt::EditRole:
         return m_conjunto->valorEnFila(index.row(), c->indice());
     case Qt::CheckStateRole:
         if (c->tipo() == TipoDato::Logico)
             return m_conjunto->valorEnFila(index.row(), c->indice()).toBool() ? Qt::Checked
-                                                                                : Qt::Unchecked;
+                                                                              : Qt::Unchecked;
         return {};
     case Qt::TextAlignmentRole:
-        if (c->esNumerico())
-            return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        if (c->esNumerico()) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
         return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     default:
         return {};
@@ -122,8 +113,7 @@ QVariant ModeloConjuntoDatos::data(const QModelIndex &index, int role) const
 QVariant ModeloConjuntoDatos::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
-        if (const Campo *c = campoDeColumna(section))
-            return c->etiqueta();
+        if (const Campo *c = campoDeColumna(section)) return c->etiqueta();
     }
     return QAbstractTableModel::headerData(section, orientation, role);
 }
@@ -132,20 +122,16 @@ Qt::ItemFlags ModeloConjuntoDatos::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
     const Campo *c = campoDeColumna(index.column());
-    if (m_editable && c && !c->soloLectura() && !c->calculado())
-        f |= Qt::ItemIsEditable;
+    if (m_editable && c && !c->soloLectura() && !c->calculado()) f |= Qt::ItemIsEditable;
     return f;
 }
 
 bool ModeloConjuntoDatos::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (role != Qt::EditRole || !m_editable || !index.isValid())
-        return false;
+    if (role != Qt::EditRole || !m_editable || !index.isValid()) return false;
     Campo *c = campoDeColumna(index.column());
-    if (!c)
-        return false;
-    if (m_conjunto->filaActual() != index.row())
-        m_conjunto->moverA(index.row());
+    if (!c) return false;
+    if (m_conjunto->filaActual() != index.row()) m_conjunto->moverA(index.row());
     m_conjunto->editar();
     c->fijarValor(value);
     return true;
@@ -158,8 +144,7 @@ bool ModeloConjuntoDatos::canFetchMore(const QModelIndex &parent) const
 
 void ModeloConjuntoDatos::fetchMore(const QModelIndex &parent)
 {
-    if (canFetchMore(parent))
-        m_conjunto->leerMas(100);
+    if (canFetchMore(parent)) m_conjunto->leerMas(100);
 }
 
 } // namespace rma

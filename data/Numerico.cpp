@@ -32,8 +32,7 @@ Numerico Numerico::desdeDouble(double v, int escala)
 std::optional<Numerico> Numerico::desdeTexto(const QString &entrada)
 {
     QString t = entrada.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
+    if (t.isEmpty()) return std::nullopt;
     // With both separators present the last one is the decimal separator; a lone comma is
     // always decimal; a lone point is decimal too (so "12.345" reads as twelve point three).
     const int coma = t.lastIndexOf(QLatin1Char(','));
@@ -46,8 +45,7 @@ std::optional<Numerico> Numerico::desdeTexto(const QString &entrada)
     else if (punto >= 0)
         decimal = QLatin1Char('.');
     const QChar miles = decimal == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
-    if (!decimal.isNull() && t.count(decimal) > 1)
-        return std::nullopt;
+    if (!decimal.isNull() && t.count(decimal) > 1) return std::nullopt;
 
     bool negativo = false;
     int i = 0;
@@ -62,12 +60,10 @@ std::optional<Numerico> Numerico::desdeTexto(const QString &entrada)
     for (; i < t.size(); ++i) {
         const QChar c = t[i];
         if (c.isDigit()) {
-            if (unidades > (INT64_MAX - 9) / 10)
-                return std::nullopt;
+            if (unidades > (INT64_MAX - 9) / 10) return std::nullopt;
             unidades = unidades * 10 + c.digitValue();
             hayDigitos = true;
-            if (enDecimales)
-                ++escala;
+            if (enDecimales) ++escala;
         } else if (!decimal.isNull() && c == decimal && !enDecimales) {
             enDecimales = true;
         } else if (c == miles && !enDecimales) {
@@ -76,22 +72,18 @@ std::optional<Numerico> Numerico::desdeTexto(const QString &entrada)
             return std::nullopt;
         }
     }
-    if (!hayDigitos)
-        return std::nullopt;
+    if (!hayDigitos) return std::nullopt;
     return Numerico{negativo ? -unidades : unidades, escala};
 }
 
 Numerico Numerico::conEscala(int nuevaEscala) const
 {
-    if (nuevaEscala == escala)
-        return *this;
-    if (nuevaEscala > escala)
-        return {unidades * potencia10(nuevaEscala - escala), nuevaEscala};
+    if (nuevaEscala == escala) return *this;
+    if (nuevaEscala > escala) return {unidades * potencia10(nuevaEscala - escala), nuevaEscala};
     const std::int64_t divisor = potencia10(escala - nuevaEscala);
     std::int64_t q = unidades / divisor;
     const std::int64_t r = unidades % divisor;
-    if (std::llabs(r) * 2 >= divisor)
-        q += unidades < 0 ? -1 : 1;
+    if (std::llabs(r) * 2 >= divisor) q += unidades < 0 ? -1 : 1;
     return {q, nuevaEscala};
 }
 
@@ -102,14 +94,13 @@ double Numerico::aDouble() const
 
 QString Numerico::texto() const
 {
-    if (escala <= 0)
-        return QString::number(unidades);
+    if (escala <= 0) return QString::number(unidades);
     const std::int64_t divisor = potencia10(escala);
-    const std::uint64_t absoluto =
-        unidades < 0 ? 0 - static_cast<std::uint64_t>(unidades) : static_cast<std::uint64_t>(unidades);
+    const std::uint64_t absoluto = unidades < 0 ? 0 - static_cast<std::uint64_t>(unidades)
+                                                : static_cast<std::uint64_t>(unidades);
     const QString entero = QString::number(absoluto / static_cast<std::uint64_t>(divisor));
-    const QString fraccion = QStringLiteral("%1").arg(absoluto % static_cast<std::uint64_t>(divisor),
-                                                      escala, 10, QLatin1Char('0'));
+    const QString fraccion = QStringLiteral("%1").arg(
+        absoluto % static_cast<std::uint64_t>(divisor), escala, 10, QLatin1Char('0'));
     return (unidades < 0 ? QStringLiteral("-") : QString()) + entero + QLatin1Char('.') + fraccion;
 }
 

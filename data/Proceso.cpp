@@ -6,8 +6,7 @@ namespace rma {
 
 void prepararProceso()
 {
-    if (qEnvironmentVariableIsEmpty("TZ"))
-        qputenv("TZ", QByteArrayLiteral(":/etc/localtime"));
+    if (qEnvironmentVariableIsEmpty("TZ")) qputenv("TZ", QByteArrayLiteral(":/etc/localtime"));
 }
 
 } // namespace rma

@@ -10,9 +10,8 @@ namespace rma {
 
 QList<SentenciaScript> dividirScript(const QString &script)
 {
-    static const QRegularExpression setTerm(
-        QStringLiteral("^\\s*SET\\s+TERM\\s+(\\S+)\\s*$"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression setTerm(QStringLiteral("^\\s*SET\\s+TERM\\s+(\\S+)\\s*$"),
+                                            QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression commit(QStringLiteral("^\\s*COMMIT(\\s+WORK)?\\s*$"),
                                            QRegularExpression::CaseInsensitiveOption);
     QList<SentenciaScript> r;
@@ -24,8 +23,7 @@ QList<SentenciaScript> dividirScript(const QString &script)
     auto cerrar = [&] {
         const QString t = actual.trimmed();
         actual.clear();
-        if (t.isEmpty())
-            return;
+        if (t.isEmpty()) return;
         const auto m = setTerm.match(t);
         if (m.hasMatch()) {
             // "SET TERM ^ ;" ends at the old terminator: what is left names the new one.
@@ -41,13 +39,11 @@ QList<SentenciaScript> dividirScript(const QString &script)
     int i = 0;
     while (i < n) {
         const QChar c = script[i];
-        if (actual.trimmed().isEmpty())
-            lineaInicio = linea;
+        if (actual.trimmed().isEmpty()) lineaInicio = linea;
         if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
             int j = i + 1;
             while (j < n && !(script[j] == c && (j + 1 >= n || script[j + 1] != c))) {
-                if (script[j] == c)
-                    ++j; // doubled quote
+                if (script[j] == c) ++j; // doubled quote
                 ++j;
             }
             const QString trozo = script.mid(i, std::min(j + 1, n) - i);
@@ -57,24 +53,21 @@ QList<SentenciaScript> dividirScript(const QString &script)
         } else if (script.mid(i, 2) == QLatin1String("--")) {
             int fin = script.indexOf(QLatin1Char('\n'), i);
             fin = fin < 0 ? n : fin;
-            if (!actual.trimmed().isEmpty())
-                actual += script.mid(i, fin - i);
+            if (!actual.trimmed().isEmpty()) actual += script.mid(i, fin - i);
             i = fin;
         } else if (script.mid(i, 2) == QLatin1String("/*")) {
             int fin = script.indexOf(QLatin1String("*/"), i + 2);
             fin = fin < 0 ? n : fin + 2;
             const QString trozo = script.mid(i, fin - i);
             linea += static_cast<int>(trozo.count(QLatin1Char('\n')));
-            if (!actual.trimmed().isEmpty())
-                actual += trozo;
+            if (!actual.trimmed().isEmpty()) actual += trozo;
             i = fin;
         } else if (script.mid(i, terminador.size()).compare(terminador, Qt::CaseInsensitive) == 0) {
             // SET TERM is always written with the terminator in force at that point.
             cerrar();
             i += static_cast<int>(terminador.size());
         } else {
-            if (c == QLatin1Char('\n'))
-                ++linea;
+            if (c == QLatin1Char('\n')) ++linea;
             actual += c;
             ++i;
         }

@@ -79,8 +79,7 @@ Numerico comoNumerico(const QVariant &v, int escala)
 {
     if (v.metaType() == QMetaType::fromType<Numerico>())
         return v.value<Numerico>().conEscala(escala);
-    if (esEntero(v))
-        return Numerico{v.toLongLong(), 0}.conEscala(escala);
+    if (esEntero(v)) return Numerico{v.toLongLong(), 0}.conEscala(escala);
     return Numerico::desdeDouble(v.toDouble(), escala);
 }
 
@@ -128,8 +127,7 @@ Sentencia::~Sentencia()
 
 void Sentencia::exigirPreparada() const
 {
-    if (!m_statement)
-        throw ErrorDataSet(QStringLiteral("La sentencia no está preparada."));
+    if (!m_statement) throw ErrorDataSet(QStringLiteral("La sentencia no está preparada."));
 }
 
 void Sentencia::preparar(const QString &sql)
@@ -152,9 +150,9 @@ void Sentencia::preparar(const QString &sql)
     if (!c.conectada())
         throw ErrorBaseDatos(TipoErrorBaseDatos::Conexion,
                              QStringLiteral("No hay conexión con la base de datos."), sql);
-    IStatement *stmt = c.attachment()->prepare(st.get(), m_transaccion.handle(), 0, texto.constData(),
-                                               static_cast<unsigned>(c.dialecto()),
-                                               IStatement::PREPARE_PREFETCH_METADATA);
+    IStatement *stmt = c.attachment()->prepare(
+        st.get(), m_transaccion.handle(), 0, texto.constData(), static_cast<unsigned>(c.dialecto()),
+        IStatement::PREPARE_PREFETCH_METADATA);
     st.comprobar(sql);
     m_statement = stmt;
     m_tipoSentencia = stmt->getType(st.get());
@@ -260,7 +258,7 @@ void Sentencia::leerColumnas()
             break;
         case SQL_BLOB:
             c.tipo = m_metaSalida->getSubType(st.get(), i) == 1 ? TipoDato::BlobTexto
-                                                            : TipoDato::BlobBinario;
+                                                                : TipoDato::BlobBinario;
             break;
         default:
             c.tipo = TipoDato::Desconocido;
@@ -293,8 +291,7 @@ void Sentencia::liberar()
     }
     if (m_statement) {
         m_statement->free(st.get());
-        if (st.fallo())
-            m_statement->release();
+        if (st.fallo()) m_statement->release();
         m_statement = nullptr;
     }
     m_columnas.clear();
@@ -305,8 +302,7 @@ QStringList Sentencia::nombresParametros() const
 {
     QStringList r;
     for (const QString &n : m_posiciones)
-        if (!r.contains(n))
-            r.append(n);
+        if (!r.contains(n)) r.append(n);
     return r;
 }
 
@@ -365,10 +361,10 @@ void Sentencia::prepararEntrada()
             c.subtipo = 0;
             c.escala = 0;
             const bool eraTexto = orig.tipo == SQL_TEXT || orig.tipo == SQL_VARYING;
-            c.longitud = std::max<unsigned>(eraTexto ? orig.longitud : 0,
-                                            std::max<unsigned>(1, static_cast<unsigned>(textos[i].size())));
-            if (!eraTexto)
-                c.charset = 0;
+            c.longitud =
+                std::max<unsigned>(eraTexto ? orig.longitud : 0,
+                                   std::max<unsigned>(1, static_cast<unsigned>(textos[i].size())));
+            if (!eraTexto) c.charset = 0;
         };
         if (nulo) {
             if (orig.tipo == SQL_TEXT) {
@@ -422,15 +418,13 @@ void Sentencia::prepararEntrada()
             }
             case SQL_BLOB:
                 textos[i] = v.metaType().id() == QMetaType::QByteArray ? v.toByteArray()
-                                                                         : fb::aLatin1(comoTexto(v));
+                                                                       : fb::aLatin1(comoTexto(v));
                 break;
             case SQL_BOOLEAN:
-                if (!esNumero(v))
-                    comoVarchar();
+                if (!esNumero(v)) comoVarchar();
                 break;
             default: // SQL_NULL and types the module does not write: let the engine convert text
-                if (esEntero(v) && !dialecto3 &&
-                    cabe(v.toLongLong(), SQL_LONG)) {
+                if (esEntero(v) && !dialecto3 && cabe(v.toLongLong(), SQL_LONG)) {
                     c.tipo = SQL_LONG;
                     c.escala = 0;
                     c.longitud = sizeof(ISC_LONG);
@@ -445,10 +439,8 @@ void Sentencia::prepararEntrada()
                 break;
             }
         }
-        if (c.tipo == SQL_DOUBLE)
-            c.longitud = sizeof(double);
-        if (c.tipo == SQL_INT64)
-            c.longitud = sizeof(ISC_INT64);
+        if (c.tipo == SQL_DOUBLE) c.longitud = sizeof(double);
+        if (c.tipo == SQL_INT64) c.longitud = sizeof(ISC_INT64);
         if (c.tipo != orig.tipo || c.longitud != orig.longitud || c.escala != orig.escala ||
             c.charset != orig.charset || c.subtipo != orig.subtipo)
             igual = false;
@@ -538,16 +530,14 @@ void Sentencia::prepararEntrada()
             break;
         }
         case SQL_TYPE_DATE: {
-            const ISC_DATE d = codificarFecha(v.metaType().id() == QMetaType::QDate
-                                                  ? v.toDate()
-                                                  : v.toDateTime().date());
+            const ISC_DATE d = codificarFecha(
+                v.metaType().id() == QMetaType::QDate ? v.toDate() : v.toDateTime().date());
             std::memcpy(p, &d, sizeof d);
             break;
         }
         case SQL_TYPE_TIME: {
-            const ISC_TIME t = codificarHora(v.metaType().id() == QMetaType::QTime
-                                                 ? v.toTime()
-                                                 : v.toDateTime().time());
+            const ISC_TIME t = codificarHora(
+                v.metaType().id() == QMetaType::QTime ? v.toTime() : v.toDateTime().time());
             std::memcpy(p, &t, sizeof t);
             break;
         }
@@ -564,7 +554,8 @@ void Sentencia::prepararEntrada()
             const QByteArray &datos = textos[i];
             constexpr int kSegmento = 32 * 1024;
             for (qsizetype hecho = 0; hecho < datos.size(); hecho += kSegmento) {
-                const auto len = static_cast<unsigned>(std::min<qsizetype>(kSegmento, datos.size() - hecho));
+                const auto len =
+                    static_cast<unsigned>(std::min<qsizetype>(kSegmento, datos.size() - hecho));
                 blob->putSegment(st.get(), len, datos.constData() + hecho);
                 if (st.fallo()) {
                     blob->release();
@@ -594,8 +585,8 @@ void Sentencia::ejecutar()
     cerrarCursor();
     prepararEntrada();
     fb::Estado st;
-    m_statement->execute(st.get(), m_transaccion.handle(), m_disposicionUsada->meta, m_bufferEntrada.data(),
-                         m_metaSalida, m_bufferSalida.data());
+    m_statement->execute(st.get(), m_transaccion.handle(), m_disposicionUsada->meta,
+                         m_bufferEntrada.data(), m_metaSalida, m_bufferSalida.data());
     st.comprobar(m_sql);
     m_hayFila = !m_columnas.isEmpty();
     m_filasAfectadas = m_statement->getAffectedRecords(st.get());
@@ -608,8 +599,9 @@ void Sentencia::abrir()
     cerrarCursor();
     prepararEntrada();
     fb::Estado st;
-    IResultSet *rs = m_statement->openCursor(st.get(), m_transaccion.handle(), m_disposicionUsada->meta,
-                                             m_bufferEntrada.data(), m_metaSalida, 0);
+    IResultSet *rs =
+        m_statement->openCursor(st.get(), m_transaccion.handle(), m_disposicionUsada->meta,
+                                m_bufferEntrada.data(), m_metaSalida, 0);
     st.comprobar(m_sql);
     m_cursor = rs;
     m_hayFila = false;
@@ -635,27 +627,23 @@ bool Sentencia::siguiente()
 
 void Sentencia::cerrarCursor()
 {
-    if (!m_cursor)
-        return;
+    if (!m_cursor) return;
     fb::Estado st;
     m_cursor->close(st.get());
-    if (st.fallo())
-        m_cursor->release();
+    if (st.fallo()) m_cursor->release();
     m_cursor = nullptr;
 }
 
 int Sentencia::indiceColumna(const QString &nombre) const
 {
     for (int i = 0; i < m_columnas.size(); ++i)
-        if (m_columnas[i].nombre.compare(nombre, Qt::CaseInsensitive) == 0)
-            return i;
+        if (m_columnas[i].nombre.compare(nombre, Qt::CaseInsensitive) == 0) return i;
     return -1;
 }
 
 QVariant Sentencia::valor(int columna) const
 {
-    if (!m_hayFila || columna < 0 || columna >= m_columnas.size())
-        return {};
+    if (!m_hayFila || columna < 0 || columna >= m_columnas.size()) return {};
     return leerValor(columna);
 }
 
@@ -682,16 +670,14 @@ QVariant Sentencia::leerValor(int i) const
     const unsigned char *buf = m_bufferSalida.data();
     short nulo;
     std::memcpy(&nulo, buf + m_disposicionSalida.nulos[idx], sizeof nulo);
-    if (nulo)
-        return {};
+    if (nulo) return {};
     return decodificarDato(i, buf + m_disposicionSalida.offsets[idx], false);
 }
 
 bool Sentencia::tieneBlobs() const
 {
     for (const InfoColumna &c : m_columnas)
-        if (c.tipo == TipoDato::BlobTexto || c.tipo == TipoDato::BlobBinario)
-            return true;
+        if (c.tipo == TipoDato::BlobTexto || c.tipo == TipoDato::BlobBinario) return true;
     return false;
 }
 
@@ -739,8 +725,7 @@ QVariant Sentencia::decodificarCompacta(const QByteArray &fila, int columna) con
     const auto *p = reinterpret_cast<const unsigned char *>(fila.constData());
     const unsigned char *fin = p + fila.size();
     for (int i = 0; i < columna && p < fin; ++i) {
-        if (*p++ == 0)
-            continue;
+        if (*p++ == 0) continue;
         const unsigned tipo = m_tipoSql[i];
         if (tipo == SQL_VARYING || tipo == SQL_TEXT) {
             unsigned short len;
@@ -750,8 +735,7 @@ QVariant Sentencia::decodificarCompacta(const QByteArray &fila, int columna) con
             p += m_longitudSalida[static_cast<size_t>(i)];
         }
     }
-    if (p >= fin || *p == 0)
-        return {};
+    if (p >= fin || *p == 0) return {};
     return decodificarDato(columna, p + 1, true);
 }
 
@@ -784,24 +768,20 @@ QVariant Sentencia::decodificarDato(int i, const unsigned char *p, bool textoCom
     case SQL_SHORT:
     case SQL_LONG:
     case SQL_INT64:
-        if (escala > 0)
-            return QVariant::fromValue(Numerico{entero(), escala});
-        if (tipo == SQL_INT64)
-            return QVariant::fromValue<qlonglong>(entero());
+        if (escala > 0) return QVariant::fromValue(Numerico{entero(), escala});
+        if (tipo == SQL_INT64) return QVariant::fromValue<qlonglong>(entero());
         return QVariant(static_cast<int>(entero()));
     case SQL_FLOAT: {
         float x;
         std::memcpy(&x, p, sizeof x);
-        if (escala > 0)
-            return QVariant::fromValue(Numerico::desdeDouble(x, escala));
+        if (escala > 0) return QVariant::fromValue(Numerico::desdeDouble(x, escala));
         return QVariant(static_cast<double>(x));
     }
     case SQL_DOUBLE:
     case SQL_D_FLOAT: {
         double x;
         std::memcpy(&x, p, sizeof x);
-        if (escala > 0)
-            return QVariant::fromValue(Numerico::desdeDouble(x, escala));
+        if (escala > 0) return QVariant::fromValue(Numerico::desdeDouble(x, escala));
         return QVariant(x);
     }
     case SQL_TEXT: {
@@ -854,14 +834,12 @@ QVariant Sentencia::decodificarDato(int i, const unsigned char *p, bool textoCom
                 blob->release();
                 st.lanzar(m_sql);
             }
-            if (r == IStatus::RESULT_NO_DATA)
-                break;
+            if (r == IStatus::RESULT_NO_DATA) break;
             datos.append(trozo, static_cast<qsizetype>(leidos));
         }
         blob->close(st.get());
         st.limpiar();
-        if (c.tipo == TipoDato::BlobTexto)
-            return QString::fromLatin1(datos);
+        if (c.tipo == TipoDato::BlobTexto) return QString::fromLatin1(datos);
         return datos;
     }
     default:
@@ -879,8 +857,7 @@ QVector<QVariant> Sentencia::ejecutarUna(Transaccion &transaccion, const QString
     if (s.esConsulta()) {
         s.abrir();
         QVector<QVariant> r;
-        if (s.siguiente())
-            r = s.fila();
+        if (s.siguiente()) r = s.fila();
         s.cerrarCursor();
         return r;
     }

@@ -128,7 +128,7 @@ private:
 
     Transaccion &m_transaccion;
     QString m_sql;
-    QStringList m_posiciones; // one name per '?'
+    QStringList m_posiciones;    // one name per '?'
     QVector<QVariant> m_valores; // one value per distinct name, index by m_indiceNombre
     QHash<QString, int> m_indiceNombre;
     Firebird::IStatement *m_statement = nullptr;

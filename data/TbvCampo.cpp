@@ -20,8 +20,7 @@ void TbvCampo::reconstruirMascara()
 int TListaAccesoCampos::NivelAcceso(const QString &campo) const
 {
     for (const TNivelAccesoCampo &n : m_niveles)
-        if (n.Campo.compare(campo, Qt::CaseInsensitive) == 0)
-            return n.NivelAcceso;
+        if (n.Campo.compare(campo, Qt::CaseInsensitive) == 0) return n.NivelAcceso;
     return 4;
 }
 
@@ -58,8 +57,7 @@ QString conMascara(double valor, const QString &mascara)
 
 double comoDouble(const QVariant &v)
 {
-    if (v.metaType() == QMetaType::fromType<Numerico>())
-        return v.value<Numerico>().aDouble();
+    if (v.metaType() == QMetaType::fromType<Numerico>()) return v.value<Numerico>().aDouble();
     return v.toDouble();
 }
 
@@ -67,20 +65,18 @@ double comoDouble(const QVariant &v)
 
 QString TextoVisualizacionCampo(const Campo *campo)
 {
-    if (!campo)
-        return {};
+    if (!campo) return {};
     const TbvCampo *d = campo->conjunto().GetbvCampo(campo);
-    if (!d)
-        return {};
+    if (!d) return {};
     if (d->AccesoVisualizacion < TListaAccesoCampos::nivelUsuario())
         return d->TextoNoAccesoVisualizacion;
-    if (!d->GetText)
-        return campo->comoTexto();
+    if (!d->GetText) return campo->comoTexto();
     const QVariant v = campo->valor();
     QString texto;
-    const QString mascara = d->MascaraVisualizacion.isEmpty()
-                                ? (d->SeparadorMiles ? QStringLiteral("#,##0") : QStringLiteral("#0"))
-                                : d->MascaraVisualizacion;
+    const QString mascara =
+        d->MascaraVisualizacion.isEmpty()
+            ? (d->SeparadorMiles ? QStringLiteral("#,##0") : QStringLiteral("#0"))
+            : d->MascaraVisualizacion;
     switch (d->Tipo) {
     case 1: {
         const double cambio = d->CambioMoneda == 0 ? 1.0 : d->CambioMoneda;

@@ -89,8 +89,7 @@ bool TbvIBDataSet::Rollback(bool aviso)
 void TbvIBDataSet::Borrado()
 {
     m_modificado = true;
-    if (CommitOnDelete && ControlTransacciones)
-        Commit(false);
+    if (CommitOnDelete && ControlTransacciones) Commit(false);
 }
 
 // ---------------------------------------------------------------- event steps
@@ -110,8 +109,7 @@ void TbvIBDataSet::hacerDespuesDeCerrar()
 
 void TbvIBDataSet::hacerAntesDeInsertar()
 {
-    if (ControlTransacciones && CommitOnPost)
-        m_modificado = true;
+    if (ControlTransacciones && CommitOnPost) m_modificado = true;
     ConjuntoDatosSql::hacerAntesDeInsertar();
 }
 
@@ -140,8 +138,7 @@ void TbvIBDataSet::hacerDespuesDeInsertar()
 void TbvIBDataSet::hacerAntesDeEditar()
 {
     m_modificado = true;
-    if (ControlTransacciones && CommitOnPost)
-        Commit(false);
+    if (ControlTransacciones && CommitOnPost) Commit(false);
     ConjuntoDatosSql::hacerAntesDeEditar();
 }
 
@@ -162,12 +159,11 @@ void TbvIBDataSet::hacerAntesDeGrabar()
     m_estadoAnterior = estado() == EstadoConjunto::Insercion ? 1
                        : estado() == EstadoConjunto::Edicion ? 2
                                                              : 0;
-    if (ControlAuditoria &&
-        (tieneCampo(QStringLiteral("USUARIOALTA")) || tieneCampo(QStringLiteral("USUARIOMODIFICACION")))) {
+    if (ControlAuditoria && (tieneCampo(QStringLiteral("USUARIOALTA")) ||
+                             tieneCampo(QStringLiteral("USUARIOMODIFICACION")))) {
         const QDateTime ahora = QDateTime::currentDateTime();
         auto fijar = [&](const char *nombre, const QVariant &v) {
-            if (Campo *c = buscarCampo(QString::fromLatin1(nombre)))
-                c->fijarValor(v);
+            if (Campo *c = buscarCampo(QString::fromLatin1(nombre))) c->fijarValor(v);
         };
         if (m_estadoAnterior == 1) {
             fijar("USUARIOALTA", IdUsuarioActivo);
@@ -182,8 +178,7 @@ void TbvIBDataSet::hacerAntesDeGrabar()
 
 void TbvIBDataSet::hacerDespuesDeGrabar()
 {
-    if (ControlTransacciones && CommitOnPost)
-        Commit(AvisoCommit);
+    if (ControlTransacciones && CommitOnPost) Commit(AvisoCommit);
     ConjuntoDatosSql::hacerDespuesDeGrabar();
 }
 
@@ -195,13 +190,11 @@ void TbvIBDataSet::hacerAntesDeCancelar()
 
 void TbvIBDataSet::hacerAntesDeBorrar()
 {
-    if (enEdicion())
-        cancelar();
+    if (enEdicion()) cancelar();
     m_estoyEnBorrado = true;
     m_modificado = true;
     try {
-        if (ControlTransacciones)
-            Commit(false);
+        if (ControlTransacciones) Commit(false);
         ConjuntoDatosSql::hacerAntesDeBorrar();
     } catch (...) {
         m_estoyEnBorrado = false;
@@ -219,8 +212,7 @@ void TbvIBDataSet::hacerDespuesDeBorrar()
 void TbvIBDataSet::hacerAntesDeDesplazar()
 {
     ConjuntoDatosSql::hacerAntesDeDesplazar();
-    if (CommitOnScroll && ControlTransacciones && !m_estoyEnBorrado)
-        Commit(AvisoCommit);
+    if (CommitOnScroll && ControlTransacciones && !m_estoyEnBorrado) Commit(AvisoCommit);
 }
 
 // ---------------------------------------------------------------- writing rows
@@ -247,26 +239,27 @@ void TbvIBDataSet::generarSentencias()
     }
     const QString donde = condiciones.join(QStringLiteral(" AND "));
     if (InsertSQL.isEmpty())
-        InsertSQL = QStringList{QStringLiteral("INSERT INTO %1 (%2)").arg(m_tablaActualizacion, columnas.join(QStringLiteral(", "))),
-                                QStringLiteral("VALUES (%1)").arg(parametros.join(QStringLiteral(", ")))};
+        InsertSQL =
+            QStringList{QStringLiteral("INSERT INTO %1 (%2)")
+                            .arg(m_tablaActualizacion, columnas.join(QStringLiteral(", "))),
+                        QStringLiteral("VALUES (%1)").arg(parametros.join(QStringLiteral(", ")))};
     if (ModifySQL.isEmpty())
-        ModifySQL = QStringList{QStringLiteral("UPDATE %1 SET %2").arg(m_tablaActualizacion, asignaciones.join(QStringLiteral(", "))),
-                                QStringLiteral("WHERE ") + donde};
+        ModifySQL =
+            QStringList{QStringLiteral("UPDATE %1 SET %2")
+                            .arg(m_tablaActualizacion, asignaciones.join(QStringLiteral(", "))),
+                        QStringLiteral("WHERE ") + donde};
     if (DeleteSQL.isEmpty())
         DeleteSQL = QStringList{QStringLiteral("DELETE FROM %1").arg(m_tablaActualizacion),
                                 QStringLiteral("WHERE ") + donde};
-    if (CamposClave.isEmpty())
-        CamposClave = m_clavesActualizacion;
+    if (CamposClave.isEmpty()) CamposClave = m_clavesActualizacion;
 }
 
 void TbvIBDataSet::releer(QVector<QVariant> &fila)
 {
-    if (RefreshSQL.isEmpty())
-        return;
+    if (RefreshSQL.isEmpty()) return;
     QVector<QVariant> nueva;
     ejecutarConFila(RefreshSQL.join(QLatin1Char('\n')), fila, fila, &nueva);
-    if (!nueva.isEmpty())
-        fila = nueva;
+    if (!nueva.isEmpty()) fila = nueva;
 }
 
 void TbvIBDataSet::grabarInsercion(QVector<QVariant> &fila)
@@ -276,8 +269,7 @@ void TbvIBDataSet::grabarInsercion(QVector<QVariant> &fila)
         throw ErrorDataSet(QStringLiteral("%1: no admite altas.").arg(objectName()));
     QVector<QVariant> devuelta;
     ejecutarConFila(InsertSQL.join(QLatin1Char('\n')), fila, fila, &devuelta);
-    if (!devuelta.isEmpty())
-        fila = devuelta;
+    if (!devuelta.isEmpty()) fila = devuelta;
     exigirTransaccion().anotarParticipante(this);
     releer(fila);
 }

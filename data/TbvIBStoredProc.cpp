@@ -22,8 +22,7 @@ void TbvIBStoredProc::ParamByName(const QString &nombre, const QVariant &valor)
 QVariant TbvIBStoredProc::valor(const QString &nombre) const
 {
     const QString n = nombre.toUpper();
-    if (m_valoresSalida.contains(n))
-        return m_valoresSalida.value(n);
+    if (m_valoresSalida.contains(n)) return m_valoresSalida.value(n);
     return m_valoresEntrada.value(n);
 }
 
@@ -65,8 +64,7 @@ void TbvIBStoredProc::Preparar()
 
 void TbvIBStoredProc::Ejecutar()
 {
-    if (!m_sentencia)
-        Preparar();
+    if (!m_sentencia) Preparar();
     CursorEspera espera;
     m_valoresSalida.clear();
     try {
@@ -74,13 +72,13 @@ void TbvIBStoredProc::Ejecutar()
             m_sentencia->fijar(e, m_valoresEntrada.value(e.toUpper()));
         m_sentencia->ejecutar();
         for (int i = 0; i < m_sentencia->numeroColumnas(); ++i)
-            m_valoresSalida.insert(m_sentencia->columnas()[i].nombre.toUpper(), m_sentencia->valor(i));
+            m_valoresSalida.insert(m_sentencia->columnas()[i].nombre.toUpper(),
+                                   m_sentencia->valor(i));
     } catch (...) {
         m_sentencia.reset();
         throw;
     }
-    if (m_transaccion->activa())
-        m_transaccion->commitRetaining();
+    if (m_transaccion->activa()) m_transaccion->commitRetaining();
     m_sentencia.reset();
 }
 

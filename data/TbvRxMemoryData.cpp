@@ -9,7 +9,8 @@ TbvRxMemoryData::TbvRxMemoryData(QObject *parent) : ConjuntoDatos(parent) {}
 void TbvRxMemoryData::anadirCampo(const QString &nombre, TipoDato tipo, int tamano, int escala)
 {
     if (activo())
-        throw ErrorDataSet(QStringLiteral("%1: los campos se declaran con la tabla cerrada.").arg(objectName()));
+        throw ErrorDataSet(
+            QStringLiteral("%1: los campos se declaran con la tabla cerrada.").arg(objectName()));
     InfoColumna c;
     c.nombre = nombre;
     c.campo = nombre;
@@ -26,10 +27,8 @@ void TbvRxMemoryData::abrirDatos()
 
 void TbvRxMemoryData::vaciar()
 {
-    if (!activo())
-        return;
-    if (enEdicion())
-        cancelar();
+    if (!activo()) return;
+    if (enEdicion()) cancelar();
     vaciarFilas();
     restaurarNavegacion();
 }
@@ -40,8 +39,7 @@ void TbvRxMemoryData::hacerNuevoRegistro()
     // Whatever the event gave them, floating-point and small-integer fields start at 0.
     for (int i = 0; i < numeroCampos(); ++i) {
         const Campo &c = campo(i);
-        if (c.calculado())
-            continue;
+        if (c.calculado()) continue;
         if (c.esFlotante() || c.tipo() == TipoDato::Entero16)
             filaBuffer(filaActual())[i] = c.convertir(0);
     }
@@ -68,13 +66,13 @@ void TbvRxMemoryData::hacerAntesDeGrabar()
 }
 
 void TbvRxMemoryData::SetbvCampo(Campo *campo, int Tipo, bool GetText,
-                                 const QString &TextoFijoPosterior, const QString &TextoFijoAnterior,
-                                 bool SeparadorMiles, int Decimales, double CambioMoneda,
+                                 const QString &TextoFijoPosterior,
+                                 const QString &TextoFijoAnterior, bool SeparadorMiles,
+                                 int Decimales, double CambioMoneda,
                                  const QString &TextoNoAccesoVisualizacion, int AccesoVisualizacion)
 {
     TbvCampo *d = GetbvCampo(campo);
-    if (!d)
-        return;
+    if (!d) return;
     d->Tipo = Tipo;
     d->GetText = GetText;
     d->TextoFijoPosterior = TextoFijoPosterior;
@@ -83,10 +81,8 @@ void TbvRxMemoryData::SetbvCampo(Campo *campo, int Tipo, bool GetText,
     d->Decimales = Decimales;
     d->CambioMoneda = CambioMoneda;
     d->TextoNoAccesoVisualizacion = TextoNoAccesoVisualizacion;
-    if (AccesoVisualizacion != -1)
-        d->AccesoVisualizacion = AccesoVisualizacion;
-    if (Tipo == 1 || Tipo == 2 || Tipo == 3)
-        d->reconstruirMascara();
+    if (AccesoVisualizacion != -1) d->AccesoVisualizacion = AccesoVisualizacion;
+    if (Tipo == 1 || Tipo == 2 || Tipo == 3) d->reconstruirMascara();
 }
 
 } // namespace rma

@@ -24,8 +24,7 @@ Transaccion::~Transaccion()
 
 void Transaccion::iniciar()
 {
-    if (m_handle)
-        return;
+    if (m_handle) return;
     if (!m_conexion.conectada())
         throw ErrorBaseDatos(TipoErrorBaseDatos::Conexion,
                              QStringLiteral("No hay conexión con la base de datos."));
@@ -45,8 +44,7 @@ ITransaction *Transaccion::handle()
 
 void Transaccion::commit()
 {
-    if (!m_handle)
-        return;
+    if (!m_handle) return;
     fb::Estado st;
     m_handle->commit(st.get());
     st.comprobar();
@@ -56,20 +54,17 @@ void Transaccion::commit()
 
 void Transaccion::rollback()
 {
-    if (!m_handle)
-        return;
+    if (!m_handle) return;
     fb::Estado st;
     m_handle->rollback(st.get());
-    if (st.fallo())
-        m_handle->release();
+    if (st.fallo()) m_handle->release();
     m_handle = nullptr;
     m_unidades.clear();
 }
 
 void Transaccion::commitRetaining()
 {
-    if (!m_handle || enUnidadDeTrabajo())
-        return;
+    if (!m_handle || enUnidadDeTrabajo()) return;
     fb::Estado st;
     m_handle->commitRetaining(st.get());
     st.comprobar();
@@ -77,8 +72,7 @@ void Transaccion::commitRetaining()
 
 void Transaccion::rollbackRetaining()
 {
-    if (!m_handle)
-        return;
+    if (!m_handle) return;
     if (enUnidadDeTrabajo()) {
         Unidad &u = m_unidades.back();
         ejecutarInterno(("ROLLBACK TO SAVEPOINT " + u.savepoint.toLatin1()).constData());
@@ -94,11 +88,9 @@ void Transaccion::rollbackRetaining()
 
 void Transaccion::anotarParticipante(ParticipanteTransaccion *p)
 {
-    if (m_unidades.empty())
-        return;
+    if (m_unidades.empty()) return;
     auto &lista = m_unidades.back().participantes;
-    if (std::find(lista.begin(), lista.end(), p) == lista.end())
-        lista.push_back(p);
+    if (std::find(lista.begin(), lista.end(), p) == lista.end()) lista.push_back(p);
 }
 
 void Transaccion::retirarParticipante(ParticipanteTransaccion *p)
@@ -119,8 +111,7 @@ void Transaccion::abrirUnidad()
 
 void Transaccion::confirmarUnidad()
 {
-    if (m_unidades.empty())
-        return;
+    if (m_unidades.empty()) return;
     Unidad u = std::move(m_unidades.back());
     m_unidades.pop_back();
     if (!m_unidades.empty()) {
@@ -149,8 +140,7 @@ void Transaccion::confirmarUnidad()
 
 void Transaccion::deshacerUnidad()
 {
-    if (m_unidades.empty())
-        return;
+    if (m_unidades.empty()) return;
     Unidad u = std::move(m_unidades.back());
     m_unidades.pop_back();
     if (m_handle) {
@@ -175,8 +165,9 @@ void Transaccion::abandonar()
 void Transaccion::ejecutarInterno(const char *sql)
 {
     fb::Estado st;
-    m_conexion.attachment()->execute(st.get(), m_handle, 0, sql, static_cast<unsigned>(m_conexion.dialecto()),
-                                     nullptr, nullptr, nullptr, nullptr);
+    m_conexion.attachment()->execute(st.get(), m_handle, 0, sql,
+                                     static_cast<unsigned>(m_conexion.dialecto()), nullptr, nullptr,
+                                     nullptr, nullptr);
     st.comprobar(QString::fromLatin1(sql));
 }
 

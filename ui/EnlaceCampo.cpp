@@ -26,8 +26,7 @@ EnlaceCampo::EnlaceCampo(QWidget *widget, ConjuntoDatos *conjunto, const QString
     connect(conjunto, &ConjuntoDatos::reiniciado, this, refrescar);
     connect(conjunto, &ConjuntoDatos::posicionCambiada, this, refrescar);
     connect(conjunto, &ConjuntoDatos::filaCambiada, this, [this](int fila) {
-        if (m_conjunto && fila == m_conjunto->filaActual())
-            mostrar();
+        if (m_conjunto && fila == m_conjunto->filaActual()) mostrar();
     });
     conectarWidget();
     mostrar();
@@ -35,8 +34,7 @@ EnlaceCampo::EnlaceCampo(QWidget *widget, ConjuntoDatos *conjunto, const QString
 
 Campo *EnlaceCampo::campo() const
 {
-    if (!m_conjunto || !m_conjunto->activo())
-        return nullptr;
+    if (!m_conjunto || !m_conjunto->activo()) return nullptr;
     return m_conjunto->buscarCampo(m_campo);
 }
 
@@ -49,16 +47,15 @@ bool EnlaceCampo::escrituraDiferida() const
 void EnlaceCampo::conectarWidget()
 {
     auto alEscribir = [this] {
-        if (!m_mostrando)
-            escribir();
+        if (!m_mostrando) escribir();
     };
     if (auto *e = qobject_cast<QLineEdit *>(m_widget.data())) {
         connect(e, &QLineEdit::textEdited, this, [this] {
-            if (!escrituraDiferida())
-                escribir();
+            if (!escrituraDiferida()) escribir();
         });
         connect(e, &QLineEdit::editingFinished, this, [this] {
-            if (escrituraDiferida() && campo() && campo()->textoVisualizacion() != qobject_cast<QLineEdit *>(m_widget.data())->text())
+            if (escrituraDiferida() && campo() &&
+                campo()->textoVisualizacion() != qobject_cast<QLineEdit *>(m_widget.data())->text())
                 escribir();
         });
     } else if (auto *p = qobject_cast<QPlainTextEdit *>(m_widget.data())) {
@@ -80,8 +77,7 @@ void EnlaceCampo::conectarWidget()
 
 void EnlaceCampo::mostrar()
 {
-    if (!m_widget)
-        return;
+    if (!m_widget) return;
     m_mostrando = true;
     const Campo *c = campo();
     const QVariant v = c ? c->valor() : QVariant();
@@ -90,17 +86,15 @@ void EnlaceCampo::mostrar()
         if (c && c->tipo() == TipoDato::Numerico)
             e->setText(v.isNull() ? QString() : c->textoVisualizacion().remove(QLatin1Char('.')));
         else if (c && c->esNumerico())
-            e->setText(v.isNull() ? QString() : v.toString().replace(QLatin1Char('.'), QLatin1Char(',')));
+            e->setText(v.isNull() ? QString()
+                                  : v.toString().replace(QLatin1Char('.'), QLatin1Char(',')));
         else
             e->setText(c ? c->textoVisualizacion() : QString());
-        if (c && c->tamano() > 0 && c->tipo() == TipoDato::Texto)
-            e->setMaxLength(c->tamano());
+        if (c && c->tamano() > 0 && c->tipo() == TipoDato::Texto) e->setMaxLength(c->tamano());
     } else if (auto *p = qobject_cast<QPlainTextEdit *>(m_widget.data())) {
-        if (p->toPlainText() != v.toString())
-            p->setPlainText(v.toString());
+        if (p->toPlainText() != v.toString()) p->setPlainText(v.toString());
     } else if (auto *t = qobject_cast<QTextEdit *>(m_widget.data())) {
-        if (t->toPlainText() != v.toString())
-            t->setPlainText(v.toString());
+        if (t->toPlainText() != v.toString()) t->setPlainText(v.toString());
     } else if (auto *cb = qobject_cast<QCheckBox *>(m_widget.data())) {
         cb->setChecked(v.toInt() == 1 || (v.metaType().id() == QMetaType::Bool && v.toBool()));
     } else if (auto *co = qobject_cast<QComboBox *>(m_widget.data())) {
@@ -114,8 +108,9 @@ void EnlaceCampo::mostrar()
     } else if (auto *s = qobject_cast<QSpinBox *>(m_widget.data())) {
         s->setValue(v.toInt());
     } else if (auto *d = qobject_cast<QDoubleSpinBox *>(m_widget.data())) {
-        d->setValue(c && c->tipo() == TipoDato::Numerico && !v.isNull() ? v.value<Numerico>().aDouble()
-                                                                         : v.toDouble());
+        d->setValue(c && c->tipo() == TipoDato::Numerico && !v.isNull()
+                        ? v.value<Numerico>().aDouble()
+                        : v.toDouble());
     } else if (auto *dt = qobject_cast<QDateTimeEdit *>(m_widget.data())) {
         dt->setDateTime(c ? c->comoFechaHora() : QDateTime());
     }
@@ -125,8 +120,7 @@ void EnlaceCampo::mostrar()
 bool EnlaceCampo::escribir()
 {
     Campo *c = campo();
-    if (!c || !m_widget || m_mostrando)
-        return false;
+    if (!c || !m_widget || m_mostrando) return false;
     QVariant valor;
     if (auto *e = qobject_cast<QLineEdit *>(m_widget.data())) {
         valor = e->text();
@@ -136,7 +130,8 @@ bool EnlaceCampo::escribir()
         valor = t->toPlainText();
     } else if (auto *cb = qobject_cast<QCheckBox *>(m_widget.data())) {
         // Flags are smallint 1/0 columns.
-        valor = c->tipo() == TipoDato::Logico ? QVariant(cb->isChecked()) : QVariant(cb->isChecked() ? 1 : 0);
+        valor = c->tipo() == TipoDato::Logico ? QVariant(cb->isChecked())
+                                              : QVariant(cb->isChecked() ? 1 : 0);
     } else if (auto *co = qobject_cast<QComboBox *>(m_widget.data())) {
         valor = co->currentText();
     } else if (auto *s = qobject_cast<QSpinBox *>(m_widget.data())) {
@@ -147,8 +142,7 @@ bool EnlaceCampo::escribir()
         valor = dt->dateTime();
     }
     try {
-        if (!m_conjunto->enEdicion())
-            m_conjunto->editar();
+        if (!m_conjunto->enEdicion()) m_conjunto->editar();
         c->fijarValor(valor);
         return true;
     } catch (const ErrorDataSet &e) {

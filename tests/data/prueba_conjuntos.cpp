@@ -51,7 +51,8 @@ int contarFuera(BaseDatosPrueba &bd, const QString &donde)
     Conexion c;
     c.conectar(bd.parametros());
     Transaccion t(c);
-    return Sentencia::ejecutarUna(t, QStringLiteral("select count(*) from ARTICULOS where ") + donde)
+    return Sentencia::ejecutarUna(t,
+                                  QStringLiteral("select count(*) from ARTICULOS where ") + donde)
         .value(0)
         .toInt();
 }
@@ -66,8 +67,8 @@ protected:
         ds = std::make_unique<TbvIBDataSet>(&bd->transaccion());
         ds->setObjectName(QStringLiteral("IBDSETArticulos"));
         ds->configurarComoModulo();
-        ds->SQL = QStringList{QStringLiteral("select * from ARTICULOS"),
-                              QStringLiteral("order by ID")};
+        ds->SQL =
+            QStringList{QStringLiteral("select * from ARTICULOS"), QStringLiteral("order by ID")};
         ds->configurarActualizacion(QStringLiteral("ARTICULOS"), {QStringLiteral("ID")});
     }
     MensajesGuion mensajes;
@@ -128,8 +129,9 @@ TEST_F(ConjuntosPrueba, AltaGuardaNulosCerosAuditoriaYConfirma)
                                   QStringLiteral("despuesGrabar")}));
     EXPECT_EQ(ds->EstadoAnterior(), 1);
 
-    EXPECT_EQ(contarFuera(*bd, QStringLiteral("ID = 500 and CODIGO is null and PRECIO = 0 and "
-                                              "IMPORTE = 0 and USUARIOALTA = 7 and FECHAALTA is not null")),
+    EXPECT_EQ(contarFuera(
+                  *bd, QStringLiteral("ID = 500 and CODIGO is null and PRECIO = 0 and "
+                                      "IMPORTE = 0 and USUARIOALTA = 7 and FECHAALTA is not null")),
               1);
     // Nothing modified: Commit succeeds and does nothing.
     EXPECT_TRUE(ds->Commit(true));
@@ -171,8 +173,9 @@ TEST_F(ConjuntosPrueba, BorrarDuranteUnaEdicionLaCancelaYConfirmaLoPendiente)
 {
     ds->abrir();
     // Work done by other statements, marked to be committed with the dataset.
-    Sentencia::ejecutarUna(bd->transaccion(),
-                           QStringLiteral("update ARTICULOS set NOMBRE = 'pendiente' where ID = 3"));
+    Sentencia::ejecutarUna(
+        bd->transaccion(),
+        QStringLiteral("update ARTICULOS set NOMBRE = 'pendiente' where ID = 3"));
     ds->EstadoModificado();
     ds->moverA(1);
     ds->editar();

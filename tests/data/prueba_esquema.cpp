@@ -1,6 +1,6 @@
 #include "BaseDatosPrueba.h"
-#include "EsquemaSuite.h"
 #include "ErrorBaseDatos.h"
+#include "EsquemaSuite.h"
 #include "Sentencia.h"
 
 #include <QFile>

@@ -121,7 +121,8 @@ TEST_F(MemoriaPrueba, NumerosConComaOPuntoYErroresClaros)
         rx.campo(QStringLiteral("ENTERO")).fijarValor(QStringLiteral("doce"));
         FAIL();
     } catch (const ErrorDataSet &e) {
-        EXPECT_EQ(e.texto(), QStringLiteral("«doce» no es un valor válido para el campo «ENTERO»."));
+        EXPECT_EQ(e.texto(),
+                  QStringLiteral("«doce» no es un valor válido para el campo «ENTERO»."));
     }
     rx.cancelar();
     EXPECT_THROW(rx.campo(QStringLiteral("ENTERO")).fijarValor(1), ErrorDataSet); // not editing

@@ -13,10 +13,9 @@ TEST(Numerico, LeeTextoConSeparadoresEspanolesYDelPrograma)
         const char *entrada;
         const char *texto; // empty = refused
     } casos[] = {
-        {"1234.5", "1234.5"},   {"-0,30", "-0.30"},   {"12.345,5", "12345.5"},
-        {"1,234.75", "1234.75"}, {"7", "7"},           {"", ""},
-        {"1,2,3", ""},          {"abc", ""},          {"1.2.3,4", "123.4"},
-        {"+3,", "3"},
+        {"1234.5", "1234.5"}, {"-0,30", "-0.30"}, {"12.345,5", "12345.5"}, {"1,234.75", "1234.75"},
+        {"7", "7"},           {"", ""},           {"1,2,3", ""},           {"abc", ""},
+        {"1.2.3,4", "123.4"}, {"+3,", "3"},
     };
     for (const auto &c : casos) {
         const auto n = Numerico::desdeTexto(QString::fromUtf8(c.entrada));

@@ -18,8 +18,7 @@ const QStringList kTablaTipos = {
                    "NOTAS BLOB SUB_TYPE 1, IMAGEN BLOB SUB_TYPE 0)"),
 };
 
-template <typename F>
-ErrorBaseDatos capturar(F &&f)
+template <typename F> ErrorBaseDatos capturar(F &&f)
 {
     try {
         f();
@@ -52,7 +51,8 @@ TEST_F(SentenciaPrueba, CadaTipoVuelveExactoConTextoEspanolYNulos)
 
     Sentencia ins(bd->transaccion());
     ins.preparar(QStringLiteral(
-        "insert into TIPOS (ID, PEQUENO, GRANDE, VALORREAL, IMPORTE, PRECIO, CODIGO, NOMBRE, FECHA, "
+        "insert into TIPOS (ID, PEQUENO, GRANDE, VALORREAL, IMPORTE, PRECIO, CODIGO, NOMBRE, "
+        "FECHA, "
         "NOTAS, IMAGEN) values (:ID, :PEQUENO, :GRANDE, :VALORREAL, :IMPORTE, :PRECIO, :CODIGO, "
         ":NOMBRE, :FECHA, :NOTAS, :IMAGEN)"));
     ins.fijar(QStringLiteral("id"), 1);
@@ -112,7 +112,8 @@ TEST_F(SentenciaPrueba, ParametroRepetidoYValoresDeOtroTipo)
     // A number given as text, a text compared with a number column, the same name twice.
     const auto r = Sentencia::ejecutarUna(
         bd->transaccion(),
-        QStringLiteral("select count(*) from TIPOS where (ID = :X or ID = :x + 1) and IMPORTE > :MIN"),
+        QStringLiteral(
+            "select count(*) from TIPOS where (ID = :X or ID = :x + 1) and IMPORTE > :MIN"),
         {{QStringLiteral("X"), QStringLiteral("1")}, {QStringLiteral("MIN"), 2}});
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r[0].toInt(), 2);
@@ -120,15 +121,16 @@ TEST_F(SentenciaPrueba, ParametroRepetidoYValoresDeOtroTipo)
 
 TEST_F(SentenciaPrueba, GeneradoresYProcedimientos)
 {
-    bd->ejecutar({QStringLiteral("CREATE GENERATOR GEN_PRUEBA"),
-                  QStringLiteral("CREATE PROCEDURE DOBLE (A INTEGER) RETURNS (B INTEGER) AS "
-                                 "BEGIN B = :A * 2; END"),
-                  QStringLiteral("CREATE PROCEDURE SERIE (N INTEGER) RETURNS (I INTEGER) AS "
-                                 "BEGIN I = 0; WHILE (I < N) DO BEGIN I = I + 1; SUSPEND; END END")});
-    auto g1 = Sentencia::ejecutarUna(bd->transaccion(),
-                                     QStringLiteral("select GEN_ID(GEN_PRUEBA, 1) from RDB$DATABASE"));
-    auto g2 = Sentencia::ejecutarUna(bd->transaccion(),
-                                     QStringLiteral("select GEN_ID(GEN_PRUEBA, 1) from RDB$DATABASE"));
+    bd->ejecutar(
+        {QStringLiteral("CREATE GENERATOR GEN_PRUEBA"),
+         QStringLiteral("CREATE PROCEDURE DOBLE (A INTEGER) RETURNS (B INTEGER) AS "
+                        "BEGIN B = :A * 2; END"),
+         QStringLiteral("CREATE PROCEDURE SERIE (N INTEGER) RETURNS (I INTEGER) AS "
+                        "BEGIN I = 0; WHILE (I < N) DO BEGIN I = I + 1; SUSPEND; END END")});
+    auto g1 = Sentencia::ejecutarUna(
+        bd->transaccion(), QStringLiteral("select GEN_ID(GEN_PRUEBA, 1) from RDB$DATABASE"));
+    auto g2 = Sentencia::ejecutarUna(
+        bd->transaccion(), QStringLiteral("select GEN_ID(GEN_PRUEBA, 1) from RDB$DATABASE"));
     EXPECT_EQ(g2[0].toLongLong(), g1[0].toLongLong() + 1);
 
     auto d = Sentencia::ejecutarUna(bd->transaccion(), QStringLiteral("execute procedure DOBLE :A"),
@@ -148,7 +150,10 @@ TEST_F(SentenciaPrueba, GeneradoresYProcedimientos)
 TEST_F(SentenciaPrueba, EntradasMalasDanErrorConTextoYCodigos)
 {
     Transaccion &t = bd->transaccion();
-    auto sintaxis = capturar([&] { Sentencia s(t); s.preparar(QStringLiteral("selec * form X")); });
+    auto sintaxis = capturar([&] {
+        Sentencia s(t);
+        s.preparar(QStringLiteral("selec * form X"));
+    });
     EXPECT_EQ(sintaxis.tipo(), TipoErrorBaseDatos::Sintaxis);
     EXPECT_EQ(sintaxis.sqlCode(), -104);
     EXPECT_FALSE(sintaxis.texto().isEmpty());
@@ -189,8 +194,7 @@ TEST_F(SentenciaPrueba, EntradasMalasDanErrorConTextoYCodigos)
 
 TEST_F(SentenciaPrueba, ClaveIncorrectaRechazadaEnServidor)
 {
-    if (!modoServidor())
-        GTEST_SKIP() << "El motor embebido no comprueba claves";
+    if (!modoServidor()) GTEST_SKIP() << "El motor embebido no comprueba claves";
     ParametrosConexion p = bd->parametros();
     p.clave = QStringLiteral("incorrecta");
     Conexion c;
@@ -209,7 +213,8 @@ TEST_F(SentenciaPrueba, DosConexionesLecturaConfirmadaSinEspera)
     Sentencia::ejecutarUna(bd->transaccion(),
                            QStringLiteral("update TIPOS set NOMBRE = 'mio' where ID = 1"));
     // Uncommitted: the other connection still reads the committed version (record version).
-    auto visto = Sentencia::ejecutarUna(t2, QStringLiteral("select NOMBRE from TIPOS where ID = 1"));
+    auto visto =
+        Sentencia::ejecutarUna(t2, QStringLiteral("select NOMBRE from TIPOS where ID = 1"));
     EXPECT_EQ(visto[0].toString(), QStringLiteral("original"));
     // A conflicting update fails at once instead of waiting.
     auto e = capturar([&] {
@@ -230,10 +235,12 @@ TEST_F(SentenciaPrueba, UnidadDeTrabajoFallidaDejaTodoComoEstaba)
     EXPECT_THROW(
         {
             UnidadDeTrabajo u(t);
-            Sentencia::ejecutarUna(t, QStringLiteral("update TIPOS set NOMBRE = 'durante' where ID = 1"));
+            Sentencia::ejecutarUna(
+                t, QStringLiteral("update TIPOS set NOMBRE = 'durante' where ID = 1"));
             Sentencia::ejecutarUna(t, QStringLiteral("insert into TIPOS (ID) values (2)"));
             t.commitRetaining(); // deferred: nothing becomes durable yet
-            Sentencia::ejecutarUna(t, QStringLiteral("insert into TIPOS (ID) values (1)")); // duplicate
+            Sentencia::ejecutarUna(
+                t, QStringLiteral("insert into TIPOS (ID) values (1)")); // duplicate
             u.confirmar();
         },
         ErrorBaseDatos);

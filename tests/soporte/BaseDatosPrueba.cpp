@@ -100,8 +100,7 @@ QString plantilla(const QString &nombre,
                   const std::function<void(Conexion &, Transaccion &)> &preparar)
 {
     static QHash<QString, QString> hechas;
-    if (hechas.contains(nombre))
-        return hechas.value(nombre);
+    if (hechas.contains(nombre)) return hechas.value(nombre);
     const QString ruta = nuevaRuta(QStringLiteral("plantilla_") + nombre);
     {
         // Templates are always built with the embedded engine: a plain file copied per test.

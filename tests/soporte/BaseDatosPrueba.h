@@ -42,7 +42,8 @@ private:
 };
 
 // Builds a template file once per process with the given preparation and returns its path.
-QString plantilla(const QString &nombre, const std::function<void(Conexion &, Transaccion &)> &preparar);
+QString plantilla(const QString &nombre,
+                  const std::function<void(Conexion &, Transaccion &)> &preparar);
 // The suite's empty schema (tables, fixed rows, procedures), built once per process.
 QString plantillaSuite();
 
@@ -51,5 +52,5 @@ QString plantillaSuite();
 #define RMA_EXIGIR_BASE_DATOS()                                                                    \
     do {                                                                                           \
         if (!::rma::pruebas::servidorDisponible())                                                 \
-            GTEST_SKIP() << "Sin servidor Firebird de pruebas (RMA_PRUEBAS_SERVIDOR)";            \
+            GTEST_SKIP() << "Sin servidor Firebird de pruebas (RMA_PRUEBAS_SERVIDOR)";             \
     } while (0)
