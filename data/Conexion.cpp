@@ -39,6 +39,8 @@ ErrorBaseDatos errorConexion(fb::Estado &st, const QString &baseDatos)
 Conexion::~Conexion()
 {
     desconectar();
+    for (Transaccion *t : m_transacciones)
+        t->m_conexion = nullptr;
 }
 
 void Conexion::conectar(const ParametrosConexion &parametros)

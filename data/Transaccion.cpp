@@ -11,27 +11,28 @@ using namespace Firebird;
 
 namespace rma {
 
-Transaccion::Transaccion(Conexion &conexion) : m_conexion(conexion)
+Transaccion::Transaccion(Conexion &conexion) : m_conexion(&conexion)
 {
-    m_conexion.registrar(this);
+    m_conexion->registrar(this);
 }
 
 Transaccion::~Transaccion()
 {
     rollback();
-    m_conexion.olvidar(this);
+    if (m_conexion)
+        m_conexion->olvidar(this);
 }
 
 void Transaccion::iniciar()
 {
     if (m_handle) return;
-    if (!m_conexion.conectada())
+    if (!m_conexion || !m_conexion->conectada())
         throw ErrorBaseDatos(TipoErrorBaseDatos::Conexion,
                              QStringLiteral("No hay conexión con la base de datos."));
     static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
                                         isc_tpb_rec_version, isc_tpb_nowait};
     fb::Estado st;
-    ITransaction *t = m_conexion.attachment()->startTransaction(st.get(), sizeof tpb, tpb);
+    ITransaction *t = m_conexion->attachment()->startTransaction(st.get(), sizeof tpb, tpb);
     st.comprobar();
     m_handle = t;
 }
@@ -165,8 +166,8 @@ void Transaccion::abandonar()
 void Transaccion::ejecutarInterno(const char *sql)
 {
     fb::Estado st;
-    m_conexion.attachment()->execute(st.get(), m_handle, 0, sql,
-                                     static_cast<unsigned>(m_conexion.dialecto()), nullptr, nullptr,
+    m_conexion->attachment()->execute(st.get(), m_handle, 0, sql,
+                                     static_cast<unsigned>(m_conexion->dialecto()), nullptr, nullptr,
                                      nullptr, nullptr);
     st.comprobar(QString::fromLatin1(sql));
 }

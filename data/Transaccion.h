@@ -34,7 +34,7 @@ public:
     Transaccion(const Transaccion &) = delete;
     Transaccion &operator=(const Transaccion &) = delete;
 
-    Conexion &conexion() const { return m_conexion; }
+    Conexion &conexion() const { return *m_conexion; }
     bool activa() const { return m_handle != nullptr; }
     void iniciar();
     Firebird::ITransaction *handle(); // starts the transaction when needed
@@ -65,7 +65,7 @@ private:
         std::vector<ParticipanteTransaccion *> participantes;
     };
 
-    Conexion &m_conexion;
+    Conexion *m_conexion; // cleared if the connection object goes first
     Firebird::ITransaction *m_handle = nullptr;
     std::vector<Unidad> m_unidades;
     int m_contadorSavepoints = 0;
