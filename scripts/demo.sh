@@ -9,7 +9,6 @@ bash scripts/dependencias.sh
 
 TRABAJO=${RMA_DIR_TRABAJO:-$RAIZ/build-pruebas}
 COMPILACION=$TRABAJO/normal
-export CCACHE_DIR=${CCACHE_DIR:-$TRABAJO/ccache}
 cmake -S . -B "$COMPILACION" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 ninja -C "$COMPILACION" crear_base_demo $( [ -f app/main.cpp ] && echo ModuloRMA )
 

@@ -14,8 +14,6 @@ COMPILACION=$TRABAJO/normal
 SANITIZADA=$TRABAJO/sanitizada
 SERVIDOR=$TRABAJO/servidor-pruebas
 PUERTO=${RMA_PUERTO_PRUEBAS:-3051}
-export CCACHE_DIR=${CCACHE_DIR:-$TRABAJO/ccache}
-export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-2G}
 NUCLEOS=$(nproc)
 
 echo "== Compilando"
