@@ -1,8 +1,111 @@
 #include "ServicioMensajes.h"
 
+#include "CodigosLibres.h"
+
 #include <QDebug>
 
+#include <algorithm>
+
 namespace rma {
+
+// ----------------------------------------------------------------------------- Progreso
+
+Progreso::Progreso(const DatosProgreso &datos)
+    : m_tipo(datos.tipo), m_mensaje(datos.mensaje), m_maximo(std::max(datos.maximo, 0))
+{
+}
+
+Progreso::~Progreso() = default;
+
+int Progreso::porcentaje() const
+{
+    if (m_maximo <= 0) return 0;
+    return static_cast<int>(
+        std::clamp(static_cast<qint64>(m_posicion) * 100 / m_maximo, qint64{0}, qint64{100}));
+}
+
+void Progreso::setMensaje(const QString &mensaje)
+{
+    m_mensaje = mensaje;
+    cambiado();
+}
+
+void Progreso::setMaximo(int maximo)
+{
+    m_maximo = std::max(maximo, 0);
+    cambiado();
+}
+
+void Progreso::setPosicion(int posicion)
+{
+    m_posicion = std::max(posicion, 0);
+    cambiado();
+}
+
+bool Progreso::continuar()
+{
+    atenderEventos();
+    return !m_detenido;
+}
+
+// ----------------------------------------------------------------------------- the service
+
+// A service that only knows the two old calls still works for every dialog: questions become
+// Yes/No questions and messages plain messages.
+bool ServicioMensajes::mostrarAviso(const DatosAviso &datos)
+{
+    return preguntar(datos.texto);
+}
+
+bool ServicioMensajes::mostrarAvisoError(const DatosAvisoError &datos)
+{
+    avisar(datos.textoCorto + QLatin1Char('\n') + datos.textoLargo);
+    return true;
+}
+
+bool ServicioMensajes::mostrarAvisoNuevo(const DatosAvisoNuevo &datos)
+{
+    return preguntar(datos.texto.trimmed());
+}
+
+bool ServicioMensajes::confirmarProceso(const DatosConfirmacion &datos)
+{
+    return preguntar(datos.texto);
+}
+
+bool ServicioMensajes::confirmarProcesoRMA(const DatosConfirmacionRMA &datos)
+{
+    const QString texto = datos.mensaje.trimmed();
+    if (datos.textoAceptar.isEmpty()) {
+        avisar(texto);
+        return false;
+    }
+    if (datos.textoCancelar.isEmpty()) {
+        avisar(texto);
+        return true;
+    }
+    return preguntar(texto);
+}
+
+void ServicioMensajes::mostrarSql(const DatosVistaSql &datos)
+{
+    qInfo().noquote() << "Vista SQL:" << datos.sentencia;
+}
+
+QString ServicioMensajes::proponerCodigo(BusquedaUltimoCodigo &busqueda, const QString &raiz)
+{
+    return busqueda.buscar(raiz);
+}
+
+std::unique_ptr<Progreso> ServicioMensajes::abrirProgreso(const DatosProgreso &datos)
+{
+    return std::make_unique<Progreso>(datos);
+}
+
+void ServicioMensajes::cerrarAplicacion()
+{
+    qWarning() << "Se pide cerrar la aplicación, pero no hay ventana principal que cerrar.";
+}
 
 namespace {
 
@@ -30,6 +133,11 @@ ServicioMensajes *ServicioMensajes::instancia()
 void ServicioMensajes::instalar(ServicioMensajes *servicio)
 {
     g_actual = servicio;
+}
+
+std::unique_ptr<Progreso> abrirProgreso(TipoProgreso tipo, const QString &mensaje, int maximo)
+{
+    return ServicioMensajes::instancia()->abrirProgreso({tipo, mensaje, maximo});
 }
 
 } // namespace rma

@@ -1,13 +1,131 @@
 #pragma once
 
 #include <QString>
+#include <QtCore/qnamespace.h>
+
+#include <memory>
 
 namespace rma {
 
-// The one way non-visual code talks to the user: questions, warnings, the wait cursor.
-// The application installs the implementation that shows dialogs; tests install one that
-// records what was shown and answers from a script. Without any installed, questions are
+class ConjuntoDatos;
+class BusquedaUltimoCodigo;
+
+// ---------------------------------------------------------------------------------------------
+// What each kind of dialog shows. The message routines (Mensajes.h) fill them with the exact
+// texts the user reads, so a scripted service sees the same texts the dialogs show.
+
+// TFormDialogoAviso: a question icon, one text, OK and cancel.
+struct DatosAviso
+{
+    QString titulo;
+    QString texto;
+};
+
+// TFormDialogoAvisoError: a short message and a long one in a details box that can be folded.
+struct DatosAvisoError
+{
+    QString titulo;
+    QString textoCorto;
+    QString textoLargo;
+};
+
+// TFormDialogoAvisoNew: a read-only memo, OK and cancel; one of them takes the focus.
+struct DatosAvisoNuevo
+{
+    QString titulo;
+    QString texto;
+    bool cancelarPorDefecto = false;
+};
+
+// TFormConfirmarProceso: a question with OK and cancel.
+struct DatosConfirmacion
+{
+    QString titulo;
+    QString texto;
+};
+
+// TFormConfirmarProcesoRMA: a message, an optional shared-folder line and an optional memo.
+// An empty button caption hides that button; with no button left only the close box remains,
+// and closing answers no.
+struct DatosConfirmacionRMA
+{
+    QString titulo;
+    QString mensaje;
+    Qt::Alignment alineacion = Qt::AlignLeft;
+    QString rutaCompartida; // the whole text of its label; empty = no label
+    QString textoAceptar;
+    QString textoCancelar;
+    bool mostrarMemo = false;
+    QString memo;
+};
+
+// TFormSQL: a statement and, optionally, the rows of a dataset.
+struct DatosVistaSql
+{
+    QString sentencia;
+    ConjuntoDatos *origen = nullptr;
+};
+
+// ---------------------------------------------------------------------------------------------
+// A progress window for a long loop. Closing the window (only the percentage kind has a close
+// box) makes continuar() false; loops check it after every step. The window closes when the
+// object goes, so an exception in the loop never leaves it on the screen.
+enum class TipoProgreso {
+    Animado,    // TFormProgreso: a moving bar, no end known
+    Porcentaje, // TFormProgresoNew: position of a maximum, as a percentage
+};
+
+struct DatosProgreso
+{
+    TipoProgreso tipo = TipoProgreso::Porcentaje;
+    QString mensaje;
+    int maximo = 0;
+};
+
+class Progreso
+{
+public:
+    explicit Progreso(const DatosProgreso &datos);
+    virtual ~Progreso();
+    Progreso(const Progreso &) = delete;
+    Progreso &operator=(const Progreso &) = delete;
+
+    TipoProgreso tipo() const { return m_tipo; }
+    const QString &mensaje() const { return m_mensaje; }
+    int maximo() const { return m_maximo; }
+    int posicion() const { return m_posicion; }
+    // Whole percentage of the maximum reached (0 with no maximum).
+    int porcentaje() const;
+
+    void setMensaje(const QString &mensaje);
+    void setMaximo(int maximo);
+    void setPosicion(int posicion);
+    void avanzar() { setPosicion(m_posicion + 1); }
+    // Lets pending window events run and tells whether the loop may go on.
+    bool continuar();
+    bool detenido() const { return m_detenido; }
+
+protected:
+    // The user closed the window.
+    void detener() { m_detenido = true; }
+    virtual void cambiado() {}
+    virtual void atenderEventos() {}
+
+private:
+    TipoProgreso m_tipo;
+    QString m_mensaje;
+    int m_maximo = 0;
+    int m_posicion = 0;
+    bool m_detenido = false;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The one way non-visual code talks to the user: questions, warnings, progress, the wait
+// cursor. The application installs the implementation that shows dialogs; tests install one
+// that records what was shown and answers from a script. Without any installed, questions are
 // answered yes and messages go to the log, so nothing ever blocks.
+//
+// Each dialog kind is one call; true means the user ended it with the OK button.
 class ServicioMensajes
 {
 public:
@@ -19,6 +137,19 @@ public:
     virtual void avisar(const QString &texto) = 0;
     // Shows or takes away the busy cursor while the database works.
     virtual void cursorEspera(bool activo) { (void)activo; }
+
+    virtual bool mostrarAviso(const DatosAviso &datos);
+    virtual bool mostrarAvisoError(const DatosAvisoError &datos);
+    virtual bool mostrarAvisoNuevo(const DatosAvisoNuevo &datos);
+    virtual bool confirmarProceso(const DatosConfirmacion &datos);
+    virtual bool confirmarProcesoRMA(const DatosConfirmacionRMA &datos);
+    virtual void mostrarSql(const DatosVistaSql &datos);
+    // The next-free-code finder, first searched with the root. Returns the code the user
+    // confirmed with OK, or empty text.
+    virtual QString proponerCodigo(BusquedaUltimoCodigo &busqueda, const QString &raiz);
+    virtual std::unique_ptr<Progreso> abrirProgreso(const DatosProgreso &datos);
+    // Asks the main window to close through its normal path (the program then ends).
+    virtual void cerrarAplicacion();
 
     static ServicioMensajes *instancia();
     // Installs a service for the whole process (nullptr = back to the silent default).
@@ -34,5 +165,8 @@ public:
     CursorEspera(const CursorEspera &) = delete;
     CursorEspera &operator=(const CursorEspera &) = delete;
 };
+
+// Opens a progress window through the installed service.
+std::unique_ptr<Progreso> abrirProgreso(TipoProgreso tipo, const QString &mensaje, int maximo = 0);
 
 } // namespace rma

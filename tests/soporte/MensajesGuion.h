@@ -1,15 +1,60 @@
 #pragma once
 
+#include "CodigosLibres.h"
 #include "ServicioMensajes.h"
 
 #include <QStringList>
 
 #include <deque>
+#include <stdexcept>
+#include <vector>
 
 namespace rma::pruebas {
 
-// A message service for tests: records every question and warning and answers questions from
-// a script (yes when the script is empty). Installed for the life of the object.
+// Which dialog a routine showed.
+enum class Dialogo {
+    Pregunta,        // preguntar(): Yes/No
+    Mensaje,         // avisar(): OK only
+    Aviso,           // TFormDialogoAviso
+    AvisoError,      // TFormDialogoAvisoError
+    AvisoNuevo,      // TFormDialogoAvisoNew
+    Confirmacion,    // TFormConfirmarProceso
+    ConfirmacionRMA, // TFormConfirmarProcesoRMA
+    VistaSql,        // TFormSQL
+    BuscarCodigo,    // TFormBuscarUltimoCodigo
+};
+
+// What the user saw in one dialog and what the script answered.
+struct DialogoMostrado
+{
+    Dialogo tipo;
+    QString titulo;
+    QString texto;      // the main text (the proposed code for BuscarCodigo)
+    QString textoLargo; // the details of AvisoError; the shared-folder line of ConfirmacionRMA
+    QString memo;
+    QStringList botones; // captions of the visible buttons
+    bool respuesta = false;
+};
+
+// What a loop showed in one progress window.
+struct ProgresoMostrado
+{
+    TipoProgreso tipo;
+    QStringList mensajes;
+    int maximo = 0;
+    int posicion = 0;
+    int comprobaciones = 0; // calls to continuar()
+    bool detenido = false;
+    bool cerrado = false;
+};
+
+// A message service for tests: records every dialog and answers from a script. Installed for
+// the life of the object.
+//
+// Answers: responder() queues the answer to the next dialog that asks (yes/OK when the queue is
+// empty; a dialog with no OK button can only be closed, which answers no). The code finder
+// accepts its proposal unless teclearCodigo() queued another code. A progress window can be
+// closed by the "user" at the n-th check of continuar().
 class MensajesGuion : public ServicioMensajes
 {
 public:
@@ -17,23 +62,189 @@ public:
     ~MensajesGuion() override { ServicioMensajes::instalar(nullptr); }
 
     void responder(bool respuesta) { m_respuestas.push_back(respuesta); }
+    void teclearCodigo(const QString &codigo) { m_codigos.push_back(codigo); }
+    // The next progress window is closed by the user during its n-th step (1 = the first).
+    void cerrarProgresoEnPaso(int paso) { m_pasoCierre = paso; }
+    // Makes every dialog fail, as if it could not be shown.
+    void fallarDialogos(bool fallar) { m_fallar = fallar; }
 
+    // --- the old calls
     bool preguntar(const QString &texto) override
     {
         preguntas.append(texto);
-        if (m_respuestas.empty())
-            return true;
-        const bool r = m_respuestas.front();
-        m_respuestas.pop_front();
-        return r;
+        return anotar(
+            {Dialogo::Pregunta, {}, texto, {}, {}, {QStringLiteral("Sí"), QStringLiteral("No")}});
     }
-    void avisar(const QString &texto) override { avisos.append(texto); }
+    void avisar(const QString &texto) override
+    {
+        avisos.append(texto);
+        anotar({Dialogo::Mensaje, {}, texto, {}, {}, {QStringLiteral("Aceptar")}}, false);
+    }
+    void cursorEspera(bool activo) override
+    {
+        nivelCursorEspera += activo ? 1 : -1;
+        if (activo) ++vecesCursorEspera;
+    }
 
-    QStringList preguntas;
-    QStringList avisos;
+    // --- one call per dialog
+    bool mostrarAviso(const DatosAviso &d) override
+    {
+        return anotar({Dialogo::Aviso,
+                       d.titulo,
+                       d.texto,
+                       {},
+                       {},
+                       {QStringLiteral("&Aceptar"), QStringLiteral("&Cancelar")}});
+    }
+    bool mostrarAvisoError(const DatosAvisoError &d) override
+    {
+        return anotar({Dialogo::AvisoError,
+                       d.titulo,
+                       d.textoCorto,
+                       d.textoLargo,
+                       {},
+                       {QStringLiteral("&Aceptar")}},
+                      false);
+    }
+    bool mostrarAvisoNuevo(const DatosAvisoNuevo &d) override
+    {
+        return anotar({Dialogo::AvisoNuevo,
+                       d.titulo,
+                       d.texto,
+                       {},
+                       {},
+                       {QStringLiteral("&Aceptar"), QStringLiteral("&Cancelar")}});
+    }
+    bool confirmarProceso(const DatosConfirmacion &d) override
+    {
+        return anotar({Dialogo::Confirmacion,
+                       d.titulo,
+                       d.texto,
+                       {},
+                       {},
+                       {QStringLiteral("&Aceptar"), QStringLiteral("&Cancelar")}});
+    }
+    bool confirmarProcesoRMA(const DatosConfirmacionRMA &d) override
+    {
+        QStringList botones;
+        if (!d.textoAceptar.isEmpty()) botones.append(d.textoAceptar);
+        if (!d.textoCancelar.isEmpty()) botones.append(d.textoCancelar);
+        alineacionRMA = d.alineacion;
+        DialogoMostrado m{Dialogo::ConfirmacionRMA,           d.titulo, d.mensaje, d.rutaCompartida,
+                          d.mostrarMemo ? d.memo : QString(), botones};
+        if (d.textoAceptar.isEmpty()) {
+            // Only the close box is left: closing answers no.
+            fallarSiToca();
+            m.respuesta = false;
+            dialogos.push_back(m);
+            return false;
+        }
+        return anotar(m);
+    }
+    void mostrarSql(const DatosVistaSql &d) override
+    {
+        anotar({Dialogo::VistaSql,
+                QStringLiteral("Vista SQL"),
+                d.sentencia,
+                {},
+                {},
+                {QStringLiteral("&Aceptar")}},
+               false);
+    }
+    QString proponerCodigo(BusquedaUltimoCodigo &busqueda, const QString &raiz) override
+    {
+        const QString propuesta = busqueda.buscar(raiz);
+        const bool ok = anotar({Dialogo::BuscarCodigo,
+                                QStringLiteral("Buscar Ultimo Codigo"),
+                                propuesta,
+                                {},
+                                {},
+                                {QStringLiteral("Aceptar")}});
+        QString codigo = propuesta;
+        if (!m_codigos.empty()) {
+            codigo = m_codigos.front();
+            m_codigos.pop_front();
+        }
+        return ok ? codigo : QString();
+    }
+    std::unique_ptr<Progreso> abrirProgreso(const DatosProgreso &d) override
+    {
+        progresos.push_back({d.tipo, {d.mensaje}, d.maximo});
+        const int paso = m_pasoCierre;
+        m_pasoCierre = 0;
+        return std::make_unique<ProgresoGuion>(d, progresos.back(), paso);
+    }
+    void cerrarAplicacion() override { ++cierresAplicacion; }
+
+    // The last dialog shown (an empty one when there was none).
+    const DialogoMostrado &ultimo() const
+    {
+        static const DialogoMostrado vacio{Dialogo::Mensaje, {}, {}, {}, {}, {}};
+        return dialogos.empty() ? vacio : dialogos.back();
+    }
+
+    QStringList preguntas; // texts of preguntar()
+    QStringList avisos;    // texts of avisar()
+    std::vector<DialogoMostrado> dialogos;
+    std::deque<ProgresoMostrado> progresos; // a deque: open windows keep their entry
+    Qt::Alignment alineacionRMA;
+    int cierresAplicacion = 0;
+    int nivelCursorEspera = 0;
+    int vecesCursorEspera = 0;
 
 private:
+    class ProgresoGuion : public Progreso
+    {
+    public:
+        ProgresoGuion(const DatosProgreso &d, ProgresoMostrado &registro, int pasoCierre)
+            : Progreso(d), m_registro(registro), m_pasoCierre(pasoCierre)
+        {
+        }
+        ~ProgresoGuion() override { m_registro.cerrado = true; }
+
+    protected:
+        void cambiado() override
+        {
+            if (m_registro.mensajes.last() != mensaje()) m_registro.mensajes.append(mensaje());
+            m_registro.maximo = maximo();
+            m_registro.posicion = posicion();
+        }
+        void atenderEventos() override
+        {
+            ++m_registro.comprobaciones;
+            if (m_pasoCierre > 0 && m_registro.comprobaciones >= m_pasoCierre) {
+                detener();
+                m_registro.detenido = true;
+            }
+        }
+
+    private:
+        ProgresoMostrado &m_registro;
+        int m_pasoCierre;
+    };
+
+    void fallarSiToca()
+    {
+        if (m_fallar) throw std::runtime_error("El diálogo no se pudo mostrar");
+    }
+
+    // Records the dialog and takes its answer from the script when it asks for one.
+    bool anotar(DialogoMostrado m, bool pregunta = true)
+    {
+        fallarSiToca();
+        m.respuesta = true;
+        if (pregunta && !m_respuestas.empty()) {
+            m.respuesta = m_respuestas.front();
+            m_respuestas.pop_front();
+        }
+        dialogos.push_back(m);
+        return m.respuesta;
+    }
+
     std::deque<bool> m_respuestas;
+    std::deque<QString> m_codigos;
+    int m_pasoCierre = 0;
+    bool m_fallar = false;
 };
 
 } // namespace rma::pruebas
