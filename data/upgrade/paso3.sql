@@ -1,0 +1,7 @@
+/*
+  Upgrade step 3 of the RMA module (version 1411115, "Act. RMA ENE 2014").
+  Conventions: see paso0.sql.
+*/
+SET TERM ^ ;
+
+ALTER TABLE PERMISOS_USUARIOS_RMA ADD TIPOACCESO_MODIFICAR_FECHARECEP TBVLOGICO DEFAULT 1 NOT NULL;^

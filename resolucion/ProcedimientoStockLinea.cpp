@@ -1,0 +1,70 @@
+#include "ProcedimientoStockLinea.h"
+
+#include "ErrorOperacionStock.h"
+#include "ReintentoBloqueo.h"
+#include "Sentencia.h"
+#include "TiposMovimientoAlmacen.h"
+#include "Transaccion.h"
+
+namespace rma {
+
+std::optional<IndicadoresStockLinea> indicadoresStockLinea(CasoStockLinea caso,
+                                                          bool recepcionadoEnAlmacen)
+{
+    switch (caso) {
+    case CasoStockLinea::Recepcion:
+        return IndicadoresStockLinea{true, false, true};
+    case CasoStockLinea::ReposicionOCambio:
+        return IndicadoresStockLinea{!recepcionadoEnAlmacen, true, false};
+    case CasoStockLinea::Abono:
+        if (recepcionadoEnAlmacen)
+            return std::nullopt;
+        return IndicadoresStockLinea{true, true, false};
+    case CasoStockLinea::ReparadoSinArregloSinAveria:
+        if (!recepcionadoEnAlmacen)
+            return std::nullopt;
+        return IndicadoresStockLinea{false, true, true};
+    }
+    return std::nullopt;
+}
+
+void ejecutarStockLinea(Transaccion &transaccion, const LlamadaStockLinea &llamada)
+{
+    UnidadDeTrabajo unidad(transaccion);
+
+    const auto linea = Sentencia::ejecutarUna(
+        transaccion,
+        QStringLiteral("SELECT COALESCE(ARTICULONUEVO, 0) FROM LINEASRMACLIENTES "
+                       "WHERE (IDLINRMA = :IDLINRMA)"),
+        {{QStringLiteral("IDLINRMA"), llamada.idLinea}});
+    if (linea.isEmpty())
+        throw ErrorOperacionStock(
+            QStringLiteral("No existe la línea de RMA %1. No se ha realizado ningún movimiento "
+                           "de stock.")
+                .arg(llamada.idLinea));
+    // The procedure refuses a missing type too; asking first gives the user a clear text.
+    if (llamada.indicadores.entrada)
+        TiposMovimientoAlmacen::idPorCodigo(transaccion, TiposMovimientoAlmacen::EntradaRMACliente);
+    if (llamada.indicadores.salida && linea.value(0).toInt() != 0)
+        TiposMovimientoAlmacen::idPorCodigo(transaccion, TiposMovimientoAlmacen::SalidaRMACliente);
+
+    Sentencia s(transaccion);
+    s.preparar(QStringLiteral(
+        "EXECUTE PROCEDURE PRINSERTARLINEARMACLIENTE :PARALMACENENTRADA, :PARALMACENSALIDA, "
+        ":PARIDLINEA, :PAREMPRESA, :PARRMAASIGNADO, :PARREALIZARENTRADA, :PARREALIZARSALIDA, "
+        ":PARRECEPCION"));
+    s.fijar(QStringLiteral("PARALMACENENTRADA"), llamada.almacenEntrada);
+    s.fijar(QStringLiteral("PARALMACENSALIDA"), llamada.almacenSalida);
+    s.fijar(QStringLiteral("PARIDLINEA"), llamada.idLinea);
+    s.fijar(QStringLiteral("PAREMPRESA"), llamada.empresa);
+    s.fijar(QStringLiteral("PARRMAASIGNADO"), llamada.rmaAsignado);
+    s.fijar(QStringLiteral("PARREALIZARENTRADA"), llamada.indicadores.entrada ? 1 : 0);
+    s.fijar(QStringLiteral("PARREALIZARSALIDA"), llamada.indicadores.salida ? 1 : 0);
+    s.fijar(QStringLiteral("PARRECEPCION"), llamada.indicadores.recepcion ? 1 : 0);
+    ejecutarReintentandoBloqueos(s);
+    s.liberar();
+
+    unidad.confirmar();
+}
+
+} // namespace rma
