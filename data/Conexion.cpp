@@ -18,6 +18,8 @@ IXpbBuilder *construirDpb(fb::Estado &st, const ParametrosConexion &p)
     dpb->insertString(st.get(), isc_dpb_user_name, fb::aLatin1(p.usuario).constData());
     dpb->insertString(st.get(), isc_dpb_password, fb::aLatin1(p.clave).constData());
     dpb->insertString(st.get(), isc_dpb_lc_ctype, fb::aLatin1(p.juegoCaracteres).constData());
+    if (p.escrituraForzada)
+        dpb->insertInt(st.get(), isc_dpb_force_write, *p.escrituraForzada ? 1 : 0);
     st.comprobar();
     return dpb;
 }
@@ -91,6 +93,18 @@ void Conexion::desconectar()
         // A lost connection cannot be detached: drop our reference anyway.
         m_attachment->release();
     }
+    m_attachment = nullptr;
+}
+
+void Conexion::eliminarBaseDatos()
+{
+    if (!m_attachment)
+        return;
+    for (Transaccion *t : std::vector<Transaccion *>(m_transacciones))
+        t->abandonar();
+    fb::Estado st;
+    m_attachment->dropDatabase(st.get());
+    st.comprobar(m_parametros.baseDatos);
     m_attachment = nullptr;
 }
 

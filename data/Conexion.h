@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 #include <vector>
 
 namespace Firebird {
@@ -21,6 +23,9 @@ struct ParametrosConexion
     QString clave;
     QString juegoCaracteres = QStringLiteral("ISO8859_1");
     int dialecto = 1;
+    // Changes the database's forced-writes setting on attach (unset = leave it as it is).
+    // Bulk builds switch it off while they fill and on again at the end.
+    std::optional<bool> escrituraForzada;
 };
 
 // One attachment to a Firebird database through the OO API.
@@ -39,6 +44,8 @@ public:
     void crearBaseDatos(const ParametrosConexion &parametros, int tamanoPagina = 8192);
     // Rolls back the transactions still active, then detaches. Never throws.
     void desconectar();
+    // Drops the attached database (file included) and detaches. Throws ErrorBaseDatos.
+    void eliminarBaseDatos();
 
     bool conectada() const { return m_attachment != nullptr; }
     const ParametrosConexion &parametros() const { return m_parametros; }

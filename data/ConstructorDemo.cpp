@@ -6,7 +6,6 @@
 #include "Sentencia.h"
 #include "Transaccion.h"
 
-#include <firebird/Interface.h>
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -2955,102 +2954,12 @@ bool esRemota(const QString &baseDatos)
            !baseDatos.startsWith(QLatin1Char('.'));
 }
 
-// Attaches (or creates) with the OO API and DPB items the connection class does not offer:
-// forced writes are switched off while the demo is built (one flush per commit would make the
-// schema alone take seconds) and on again at the end, so the finished database is as safe as
-// any other.
-class AdjuntoCrudo
-{
-public:
-    enum class Modo { Adjuntar, Crear };
-
-    AdjuntoCrudo(const ParametrosConexion &p, Modo modo, std::optional<bool> escrituraForzada)
-        : m_master(Firebird::fb_get_master_interface()), m_estado(m_master->getStatus()),
-          m_st(m_estado)
-    {
-        try {
-            abrir(p, modo, escrituraForzada);
-        } catch (...) {
-            m_estado->dispose();
-            throw;
-        }
-    }
-    ~AdjuntoCrudo()
-    {
-        if (m_adjunto) {
-            m_st.init();
-            m_adjunto->detach(&m_st);
-            if (m_st.getState() & Firebird::IStatus::STATE_ERRORS) m_adjunto->release();
-        }
-        m_estado->dispose();
-    }
-    AdjuntoCrudo(const AdjuntoCrudo &) = delete;
-    AdjuntoCrudo &operator=(const AdjuntoCrudo &) = delete;
-
-    // Drops the database (detaching from it). Returns false when the engine refused.
-    bool eliminar()
-    {
-        m_st.init();
-        m_adjunto->dropDatabase(&m_st);
-        if (m_st.getState() & Firebird::IStatus::STATE_ERRORS) return false;
-        m_adjunto = nullptr;
-        return true;
-    }
-
-private:
-    bool fallo() const { return (m_st.getState() & Firebird::IStatus::STATE_ERRORS) != 0; }
-    void comprobar(const QString &baseDatos)
-    {
-        if (fallo()) {
-            ErrorBaseDatos e = ErrorBaseDatos::desdeEstado(m_estado, baseDatos);
-            m_st.init();
-            throw e;
-        }
-    }
-    void abrir(const ParametrosConexion &p, Modo modo, std::optional<bool> escrituraForzada)
-    {
-        Firebird::IXpbBuilder *dpb = m_master->getUtilInterface()->getXpbBuilder(
-            &m_st, Firebird::IXpbBuilder::DPB, nullptr, 0);
-        comprobar(p.baseDatos);
-        dpb->insertString(&m_st, isc_dpb_user_name, p.usuario.toLatin1().constData());
-        dpb->insertString(&m_st, isc_dpb_password, p.clave.toLatin1().constData());
-        dpb->insertString(&m_st, isc_dpb_lc_ctype, p.juegoCaracteres.toLatin1().constData());
-        if (modo == Modo::Crear) {
-            dpb->insertInt(&m_st, isc_dpb_page_size, 8192);
-            dpb->insertInt(&m_st, isc_dpb_sql_dialect, p.dialecto);
-            dpb->insertString(&m_st, isc_dpb_set_db_charset,
-                              p.juegoCaracteres.toLatin1().constData());
-        }
-        if (escrituraForzada) dpb->insertInt(&m_st, isc_dpb_force_write, *escrituraForzada ? 1 : 0);
-        if (fallo()) {
-            dpb->dispose();
-            comprobar(p.baseDatos);
-        }
-        Firebird::IProvider *proveedor = m_master->getDispatcher();
-        const QByteArray ruta = p.baseDatos.toLatin1();
-        m_adjunto =
-            modo == Modo::Crear
-                ? proveedor->createDatabase(&m_st, ruta.constData(), dpb->getBufferLength(&m_st),
-                                            dpb->getBuffer(&m_st))
-                : proveedor->attachDatabase(&m_st, ruta.constData(), dpb->getBufferLength(&m_st),
-                                            dpb->getBuffer(&m_st));
-        dpb->dispose();
-        proveedor->release();
-        if (fallo()) m_adjunto = nullptr;
-        comprobar(p.baseDatos);
-    }
-
-    Firebird::IMaster *m_master;
-    Firebird::IStatus *m_estado;
-    Firebird::CheckStatusWrapper m_st;
-    Firebird::IAttachment *m_adjunto = nullptr;
-};
-
 void eliminarBaseDatos(const ParametrosConexion &parametros, const QString &rutaLocal)
 {
     try {
-        AdjuntoCrudo adjunto(parametros, AdjuntoCrudo::Modo::Adjuntar, std::nullopt);
-        adjunto.eliminar();
+        Conexion c;
+        c.conectar(parametros);
+        c.eliminarBaseDatos();
     } catch (...) {
         // The file may be unreachable through the engine (the server went away): remove it by
         // hand below when it is on this machine.
@@ -3173,8 +3082,13 @@ ResultadoDemo ConstructorDemo::crear(const ParametrosConexion &parametros, const
     reloj.start();
     if (!rutaLocal.isEmpty()) comprobarDestino(rutaLocal);
     comprobarCancelacion();
+    // Forced writes stay off while the database is filled (one flush per commit would make the
+    // schema alone take seconds) and go on again at the end, so the result is as safe as any.
+    ParametrosConexion rapida = parametros;
+    rapida.escrituraForzada = false;
     try {
-        AdjuntoCrudo nueva(parametros, AdjuntoCrudo::Modo::Crear, false);
+        Conexion nueva;
+        nueva.crearBaseDatos(rapida);
     } catch (const ErrorBaseDatos &e) {
         throw ErrorDemo(
             u("No se pudo crear la base de datos «%1»: %2").arg(parametros.baseDatos, e.texto()));
@@ -3210,7 +3124,10 @@ ResultadoDemo ConstructorDemo::crear(const ParametrosConexion &parametros, const
             }
         }
         {
-            AdjuntoCrudo seguro(parametros, AdjuntoCrudo::Modo::Adjuntar, true);
+            ParametrosConexion segura = parametros;
+            segura.escrituraForzada = true;
+            Conexion c;
+            c.conectar(segura);
         }
         resultado.segundos = static_cast<double>(reloj.nsecsElapsed()) / 1e9;
         return resultado;

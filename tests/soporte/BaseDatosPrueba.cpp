@@ -68,7 +68,9 @@ BaseDatosPrueba::BaseDatosPrueba(const QString &plantillaOrigen)
 {
     m_ruta = nuevaRuta(QStringLiteral("prueba"));
     if (plantillaOrigen.isEmpty()) {
-        m_conexion->crearBaseDatos(parametros());
+        ParametrosConexion p = parametros();
+        p.escrituraForzada = false; // throw-away data: no flush per commit
+        m_conexion->crearBaseDatos(p);
     } else {
         if (!QFile::copy(plantillaOrigen, m_ruta))
             throw std::runtime_error("No se pudo copiar la plantilla de base de datos");
@@ -108,6 +110,7 @@ QString plantilla(const QString &nombre,
         p.baseDatos = ruta;
         p.usuario = QStringLiteral("SYSDBA");
         p.clave = QStringLiteral("masterkey");
+        p.escrituraForzada = false; // copies inherit it: tests never wait for the disk
         Conexion c;
         c.crearBaseDatos(p);
         Transaccion t(c);
