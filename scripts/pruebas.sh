@@ -28,6 +28,10 @@ eval "$(bash scripts/servidor_pruebas.sh arrancar "$SERVIDOR" "$PUERTO")"
 trap 'bash scripts/servidor_pruebas.sh parar "$SERVIDOR"' EXIT
 export RMA_PRUEBAS_SERVIDOR RMA_PRUEBAS_CLAVE
 
+# Test database templates, shared by the test processes of a run and rebuilt every run.
+export RMA_DIR_PLANTILLAS=$TRABAJO/plantillas
+rm -rf "$RMA_DIR_PLANTILLAS"
+
 export LSAN_OPTIONS="suppressions=$RAIZ/tests/lsan.supp"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 

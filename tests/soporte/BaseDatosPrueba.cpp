@@ -4,6 +4,10 @@
 #include "Sentencia.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -98,25 +102,59 @@ void BaseDatosPrueba::ejecutar(const QStringList &sentencias)
     }
 }
 
+namespace {
+
+// Templates are shared by every test process of one test program: ctest runs each test in a
+// process of its own, and building a schema per test would dominate the run. The key is the
+// test program itself (path, size, time), so a rebuilt program builds its templates again.
+QString rutaPlantilla(const QString &nombre)
+{
+    QString dir = QString::fromLocal8Bit(qgetenv("RMA_DIR_PLANTILLAS"));
+    if (dir.isEmpty())
+        dir = QDir::tempPath() + QStringLiteral("/rma_plantillas");
+    QDir().mkpath(dir);
+    const QFileInfo programa(QCoreApplication::applicationFilePath());
+    const QByteArray identidad = (programa.absoluteFilePath() + QString::number(programa.size()) +
+                                  QString::number(programa.lastModified().toMSecsSinceEpoch()))
+                                     .toUtf8();
+    const QString clave = QString::fromLatin1(
+        QCryptographicHash::hash(identidad, QCryptographicHash::Sha1).toHex().left(12));
+    return dir + QLatin1Char('/') + nombre + QLatin1Char('_') + clave + QStringLiteral(".fdb");
+}
+
+} // namespace
+
 QString plantilla(const QString &nombre,
                   const std::function<void(Conexion &, Transaccion &)> &preparar)
 {
     static QHash<QString, QString> hechas;
-    if (hechas.contains(nombre)) return hechas.value(nombre);
-    const QString ruta = nuevaRuta(QStringLiteral("plantilla_") + nombre);
-    {
-        // Templates are always built with the embedded engine: a plain file copied per test.
-        ParametrosConexion p;
-        p.baseDatos = ruta;
-        p.usuario = QStringLiteral("SYSDBA");
-        p.clave = QStringLiteral("masterkey");
-        p.escrituraForzada = false; // copies inherit it: tests never wait for the disk
-        Conexion c;
-        c.crearBaseDatos(p);
-        Transaccion t(c);
-        preparar(c, t);
-        t.commit();
+    if (hechas.contains(nombre))
+        return hechas.value(nombre);
+    const QString ruta = rutaPlantilla(nombre);
+    QLockFile cerrojo(ruta + QStringLiteral(".lock"));
+    cerrojo.setStaleLockTime(10 * 60 * 1000);
+    cerrojo.lock();
+    if (!QFile::exists(ruta)) {
+        // Built aside and renamed when complete: another process never copies half a file.
+        const QString temporal =
+            ruta + QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
+        QFile::remove(temporal);
+        {
+            // Always the embedded engine: a plain file copied per test.
+            ParametrosConexion p;
+            p.baseDatos = temporal;
+            p.usuario = QStringLiteral("SYSDBA");
+            p.clave = QStringLiteral("masterkey");
+            p.escrituraForzada = false; // copies inherit it: tests never wait for the disk
+            Conexion c;
+            c.crearBaseDatos(p);
+            Transaccion t(c);
+            preparar(c, t);
+            t.commit();
+        }
+        QFile::rename(temporal, ruta);
     }
+    cerrojo.unlock();
     hechas.insert(nombre, ruta);
     return ruta;
 }
