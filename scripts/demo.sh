@@ -9,6 +9,7 @@ bash scripts/dependencias.sh
 
 TRABAJO=${RMA_DIR_TRABAJO:-$RAIZ/build-pruebas}
 COMPILACION=$TRABAJO/normal
+export CCACHE_BASEDIR=$RAIZ CCACHE_NOHASHDIR=true
 cmake -S . -B "$COMPILACION" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 ninja -C "$COMPILACION" crear_base_demo $( [ -f app/main.cpp ] && echo ModuloRMA )
 

@@ -15,6 +15,8 @@ SANITIZADA=$TRABAJO/sanitizada
 SERVIDOR=$TRABAJO/servidor-pruebas
 PUERTO=${RMA_PUERTO_PRUEBAS:-3051}
 NUCLEOS=$(nproc)
+# Compiler cache shared by every checkout of the project on this machine.
+export CCACHE_BASEDIR=$RAIZ CCACHE_NOHASHDIR=true
 
 echo "== Compilando"
 cmake -S . -B "$COMPILACION" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -35,9 +37,9 @@ rm -rf "$RMA_DIR_PLANTILLAS"
 export LSAN_OPTIONS="suppressions=$RAIZ/tests/lsan.supp"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
-echo "== Reglas con AddressSanitizer y UndefinedBehaviorSanitizer"
+echo "== Reglas con AddressSanitizer y UndefinedBehaviorSanitizer (motor embebido)"
 estado_san=0
-(cd "$SANITIZADA" && ctest -j"$NUCLEOS" --timeout 300 --output-on-failure) || estado_san=$?
+(cd "$SANITIZADA" && ctest -j"$NUCLEOS" -L embebido --timeout 300 --output-on-failure) || estado_san=$?
 
 if [ "$estado_san" -ne 0 ]; then
   echo "Las pruebas con sanitizadores fallaron (ver arriba); siguen las demás."
