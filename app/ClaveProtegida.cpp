@@ -1,0 +1,228 @@
+#include "ClaveProtegida.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <sodium.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace rma {
+
+namespace {
+
+QString &rutaRedirigida()
+{
+    static QString ruta;
+    return ruta;
+}
+
+void iniciarSodium()
+{
+    static const int resultado = sodium_init();
+    if (resultado < 0)
+        throw ErrorClaveProtegida(
+            QStringLiteral("No se pudo iniciar la biblioteca de cifrado de contraseñas."));
+}
+
+QString textoErrno()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// Reads exactly the key's length from an open descriptor.
+bool leerTodo(int fd, unsigned char *destino, size_t longitud)
+{
+    size_t leidos = 0;
+    while (leidos < longitud) {
+        const ssize_t n = ::read(fd, destino + leidos, longitud - leidos);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        leidos += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool escribirTodo(int fd, const unsigned char *origen, size_t longitud)
+{
+    size_t escritos = 0;
+    while (escritos < longitud) {
+        const ssize_t n = ::write(fd, origen + escritos, longitud - escritos);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        escritos += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+QString ClaveProtegida::rutaClaveEquipo()
+{
+    if (!rutaRedirigida().isEmpty()) return rutaRedirigida();
+    const QString entorno = qEnvironmentVariable("RMA_CLAVE_EQUIPO");
+    if (!entorno.isEmpty()) return entorno;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/ModuloRMA/ClaveEquipo.key");
+}
+
+void ClaveProtegida::redirigirClaveEquipo(const QString &ruta)
+{
+    rutaRedirigida() = ruta;
+}
+
+ClaveProtegida::ClaveProtegida(const QString &rutaClave) : m_rutaClave(rutaClave) {}
+
+bool ClaveProtegida::estaProtegida(const QString &guardada)
+{
+    return guardada.startsWith(prefijo());
+}
+
+QByteArray ClaveProtegida::leerOCrearClave(bool crear) const
+{
+    iniciarSodium();
+    const QByteArray ruta = QFile::encodeName(m_rutaClave);
+    QByteArray clave(crypto_secretbox_KEYBYTES, '\0');
+
+    for (int intento = 0; intento < 2; ++intento) {
+        const int fd = ::open(ruta.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            struct stat st;
+            const bool valida = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                                st.st_size == static_cast<off_t>(crypto_secretbox_KEYBYTES);
+            // A key someone made readable to others is put back to its owner only.
+            if (valida && (st.st_mode & 077) != 0 && st.st_uid == ::geteuid())
+                ::fchmod(fd, S_IRUSR | S_IWUSR);
+            const bool leida =
+                valida &&
+                leerTodo(fd, reinterpret_cast<unsigned char *>(clave.data()), clave.size());
+            ::close(fd);
+            if (!leida) {
+                sodium_memzero(clave.data(), clave.size());
+                throw ErrorClaveProtegida(
+                    QStringLiteral("La clave de cifrado de esta instalación (%1) no es válida: "
+                                   "no tiene el tamaño esperado o no se puede leer.")
+                        .arg(m_rutaClave));
+            }
+            return clave;
+        }
+        if (errno != ENOENT) {
+            throw ErrorClaveProtegida(
+                QStringLiteral("No se puede leer la clave de cifrado de esta instalación (%1): %2.")
+                    .arg(m_rutaClave, textoErrno()));
+        }
+        if (!crear) {
+            throw ErrorClaveProtegida(
+                QStringLiteral("Falta la clave de cifrado de esta instalación (%1): la contraseña "
+                               "guardada no se puede leer en este equipo. Vuelva a escribirla en "
+                               "Preferencias.")
+                    .arg(m_rutaClave));
+        }
+
+        // First use: the key is written whole to a private temporary file and linked into
+        // place, so another process never reads half a key, and of two processes creating it
+        // at once one wins and the other reads the winner's.
+        const QFileInfo info(m_rutaClave);
+        QDir().mkpath(info.absolutePath());
+        ::chmod(QFile::encodeName(info.absolutePath()).constData(), S_IRWXU);
+        QByteArray plantilla = QFile::encodeName(m_rutaClave + QStringLiteral(".XXXXXX"));
+        const int tmp = ::mkstemp(plantilla.data()); // mode 0600
+        if (tmp < 0)
+            throw ErrorClaveProtegida(
+                QStringLiteral(
+                    "No se pudo crear la clave de cifrado de esta instalación en %1: %2.")
+                    .arg(m_rutaClave, textoErrno()));
+        unsigned char nueva[crypto_secretbox_KEYBYTES];
+        crypto_secretbox_keygen(nueva);
+        const bool escrita = escribirTodo(tmp, nueva, sizeof nueva) && ::fsync(tmp) == 0;
+        int error = errno;
+        sodium_memzero(nueva, sizeof nueva);
+        ::close(tmp);
+        const bool enlazada = escrita && ::link(plantilla.constData(), ruta.constData()) == 0;
+        if (escrita) error = errno;
+        ::unlink(plantilla.constData());
+        if (!enlazada && !(escrita && error == EEXIST)) {
+            errno = error;
+            throw ErrorClaveProtegida(
+                QStringLiteral(
+                    "No se pudo crear la clave de cifrado de esta instalación en %1: %2.")
+                    .arg(m_rutaClave, textoErrno()));
+        }
+        // Read back what is now in place (ours, or the other process's).
+    }
+    throw ErrorClaveProtegida(
+        QStringLiteral("No se pudo crear la clave de cifrado de esta instalación en %1.")
+            .arg(m_rutaClave));
+}
+
+QString ClaveProtegida::proteger(const QString &clara) const
+{
+    if (clara.isEmpty()) return {};
+    QByteArray clave = leerOCrearClave(true);
+    QByteArray texto = clara.toUtf8();
+    QByteArray sellado(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + texto.size(),
+                       '\0');
+    auto *nonce = reinterpret_cast<unsigned char *>(sellado.data());
+    randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
+    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES,
+                          reinterpret_cast<const unsigned char *>(texto.constData()),
+                          static_cast<unsigned long long>(texto.size()), nonce,
+                          reinterpret_cast<const unsigned char *>(clave.constData()));
+    sodium_memzero(texto.data(), texto.size());
+    sodium_memzero(clave.data(), clave.size());
+    return prefijo() + QString::fromLatin1(sellado.toBase64());
+}
+
+QString ClaveProtegida::desproteger(const QString &guardada) const
+{
+    if (!estaProtegida(guardada)) return guardada;
+    const auto decodificado =
+        QByteArray::fromBase64Encoding(guardada.mid(prefijo().size()).trimmed().toLatin1(),
+                                       QByteArray::AbortOnBase64DecodingErrors);
+    const QString danada = QStringLiteral(
+        "La contraseña guardada está dañada o se guardó con la clave de cifrado de otra "
+        "instalación, y no se puede leer. Vuelva a escribirla en Preferencias.");
+    if (!decodificado ||
+        decodificado.decoded.size() <
+            static_cast<qsizetype>(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES))
+        throw ErrorClaveProtegida(danada);
+    QByteArray clave = leerOCrearClave(false);
+    const QByteArray &sellado = decodificado.decoded;
+    const auto *nonce = reinterpret_cast<const unsigned char *>(sellado.constData());
+    const qsizetype longitudCifrado = sellado.size() - crypto_secretbox_NONCEBYTES;
+    QByteArray texto(longitudCifrado - crypto_secretbox_MACBYTES, '\0');
+    const int r = crypto_secretbox_open_easy(
+        reinterpret_cast<unsigned char *>(texto.data()), nonce + crypto_secretbox_NONCEBYTES,
+        static_cast<unsigned long long>(longitudCifrado), nonce,
+        reinterpret_cast<const unsigned char *>(clave.constData()));
+    sodium_memzero(clave.data(), clave.size());
+    if (r != 0) throw ErrorClaveProtegida(danada);
+    QString clara = QString::fromUtf8(texto);
+    sodium_memzero(texto.data(), texto.size());
+    return clara;
+}
+
+bool clavesIguales(const QString &a, const QString &b)
+{
+    iniciarSodium();
+    // Digests of equal length compared in constant time: neither the place of the first
+    // difference nor the lengths show in the time taken.
+    const QByteArray ua = a.toUtf8();
+    const QByteArray ub = b.toUtf8();
+    unsigned char ha[crypto_generichash_BYTES];
+    unsigned char hb[crypto_generichash_BYTES];
+    crypto_generichash(ha, sizeof ha, reinterpret_cast<const unsigned char *>(ua.constData()),
+                       static_cast<unsigned long long>(ua.size()), nullptr, 0);
+    crypto_generichash(hb, sizeof hb, reinterpret_cast<const unsigned char *>(ub.constData()),
+                       static_cast<unsigned long long>(ub.size()), nullptr, 0);
+    return sodium_memcmp(ha, hb, sizeof ha) == 0;
+}
+
+} // namespace rma

@@ -1,0 +1,28 @@
+#include "InstalacionPermisosPreferencias.h"
+
+#include "ModulosDatos.h"
+#include "PermisosUsuario.h"
+#include "Preferencias.h"
+
+namespace rma {
+
+PermisosUsuario &instalarPermisosPreferencias(ModulosDatos &modulos, Preferencias &preferencias)
+{
+    PermisosUsuario *permisos = PermisosUsuario::instancia();
+    if (!permisos)
+        permisos = new PermisosUsuario(modulos.datosRMAProveedores->IBTProveedores,
+                                       modulos.contexto, modulos.datos.get());
+    Preferencias *p = &preferencias;
+    TDatos::leerPreferencias = [p](ModulosDatos &m) { LeerPreferencias(m, *p); };
+    TDatos::comprobarFilaPermisos = [](ModulosDatos &) {
+        if (PermisosUsuario *x = PermisosUsuario::instancia()) x->comprobarFilaPermisos();
+    };
+    // Without the permissions service nothing is known to be allowed.
+    TDatos::permisoLectura = [](const QString &columna) {
+        PermisosUsuario *x = PermisosUsuario::instancia();
+        return x && x->PermisoLectura(columna);
+    };
+    return *permisos;
+}
+
+} // namespace rma

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace rma {
+
+class ModulosDatos;
+class PermisosUsuario;
+struct Preferencias;
+
+// Plugs the user's permissions and the preferences into start-up and the main window:
+//  - creates the permissions row service (owned by the general data module) and returns it;
+//  - start-up's preferences step reads "PreferenciasRMA" into `preferencias` (LeerPreferencias);
+//  - the first showing of the main window makes sure the user has a permissions row;
+//  - opening a screen asks for the reading permission of its column.
+// `preferencias` must live as long as the modules (the working context's member).
+PermisosUsuario &instalarPermisosPreferencias(ModulosDatos &modulos, Preferencias &preferencias);
+
+} // namespace rma

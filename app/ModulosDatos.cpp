@@ -1,0 +1,72 @@
+#include "ModulosDatos.h"
+
+namespace rma {
+
+namespace {
+ModulosDatos *g_actual = nullptr;
+
+ModulosDatos &exigirActual()
+{
+    Q_ASSERT_X(g_actual, "ModulosDatos", "los módulos de datos aún no existen");
+    return *g_actual;
+}
+} // namespace
+
+ModulosDatos::ModulosDatos()
+    : datosRMAProveedores(std::make_unique<TDatosRMAProveedores>()),
+      datosRMAClientes(std::make_unique<TDatosRMAClientes>(datosRMAProveedores->IBTProveedores)),
+      datosInformes(std::make_unique<TDatosInformes>(datosRMAProveedores->IBTProveedores)),
+      datos(std::make_unique<TDatos>(*datosRMAProveedores))
+{
+    if (!g_actual)
+        g_actual = this;
+}
+
+ModulosDatos::~ModulosDatos()
+{
+    if (g_actual == this)
+        g_actual = nullptr;
+    // Members go in reverse order: TDatos first, the connection's owner last.
+}
+
+ModulosDatos *ModulosDatos::actual()
+{
+    return g_actual;
+}
+
+ContextoTrabajo *ContextoTrabajo::actual()
+{
+    return g_actual ? &g_actual->contexto : nullptr;
+}
+
+ContextoTrabajo &Contexto()
+{
+    return exigirActual().contexto;
+}
+
+EstadoCompartido &EstadoPrincipal()
+{
+    return exigirActual().estado;
+}
+
+TDatosRMAProveedores &DatosRMAProveedores()
+{
+    return *exigirActual().datosRMAProveedores;
+}
+
+TDatosRMAClientes &DatosRMAClientes()
+{
+    return *exigirActual().datosRMAClientes;
+}
+
+TDatosInformes &DatosInformes()
+{
+    return *exigirActual().datosInformes;
+}
+
+TDatos &Datos()
+{
+    return *exigirActual().datos;
+}
+
+} // namespace rma

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "Conexion.h"
+#include "TbvIBQuery.h"
+#include "Transaccion.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+
+namespace rma {
+
+class ModulosDatos;
+class TDatosRMAProveedores;
+
+// The general data module: the upgrade connection, and the services the other parts of the
+// module add (permissions, delivery notes, stock transfers, change history, occasional
+// customers, transport). It works on the main connection of TDatosRMAProveedores.
+class TDatos : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TDatos(TDatosRMAProveedores &proveedores, QObject *parent = nullptr);
+    ~TDatos() override;
+
+    // The second connection, used only by the database upgrade, as the administrator.
+    Conexion IBDBRmaActualizar;
+    Transaccion IBTRmaActualizar{IBDBRmaActualizar};
+
+    // The companies of the working group (the company/branch chooser).
+    TbvIBQuery qEmpresas;
+
+    bool ExisteTransporte = false;
+    QStringList ListaDatos;
+    bool RMAsSinResolverVisibleSN = false;
+    // True while a percentage progress window is open; long loops stop when it turns false.
+    bool ContinuarProcesoSN = false;
+
+    // The administrator password found at start-up (the command line's, or the suite's
+    // administration database's). Kept here only to open the upgrade connection and to check
+    // the permissions gate; never shown or written anywhere.
+    void fijarClaveAdministrador(const QString &clave) { m_claveAdministrador = clave; }
+    bool hayClaveAdministrador() const { return !m_claveAdministrador.isEmpty(); }
+    bool esClaveAdministrador(const QString &clave) const;
+    // Opens IBDBRmaActualizar on the database as SYSDBA and runs the upgrade on it.
+    void conectarActualizacion(const QString &baseDatos);
+
+    // Steps that later parts of the module plug in; an empty one is skipped.
+    //  - the database upgrade, on the upgrade connection;
+    static inline std::function<void(Conexion &)> actualizarBD;
+    //  - reading the preferences file into the context (start-up, after the caption);
+    static inline std::function<void(ModulosDatos &)> leerPreferencias;
+    //  - making sure the working user has a permissions row (first show of the main window);
+    static inline std::function<void(ModulosDatos &)> comprobarFilaPermisos;
+    //  - the reading permission of a column of the user's permissions row, asked before a
+    //    screen opens; it shows its own refusal. Without it every screen may open.
+    static inline std::function<bool(const QString &permiso)> permisoLectura;
+
+    bool PermisoLectura(const QString &permiso) const;
+
+    static TDatos *instancia();
+
+private:
+    TDatosRMAProveedores &m_proveedores;
+    QString m_claveAdministrador;
+};
+
+} // namespace rma
