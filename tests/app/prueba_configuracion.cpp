@@ -249,7 +249,7 @@ TEST(Ayuda, PaginaPorTemaYCarpetaParaLosDemas)
     EXPECT_EQ(Ayuda::destino(0), carpeta.fichero(QStringLiteral("Ayuda")));
     EXPECT_EQ(Ayuda::destino(18), carpeta.fichero(QStringLiteral("Ayuda")));
     // Every topic's page ships with the program.
-    const QString fuentes = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/../../app/Ayuda/");
+    const QString fuentes = QStringLiteral(RMA_DIR_FUENTES "/app/Ayuda/");
     for (int tema = 1; tema <= 17; ++tema)
         EXPECT_TRUE(QFile::exists(fuentes + Ayuda::pagina(tema))) << tema;
 }
