@@ -39,25 +39,6 @@ QTime decodificarHora(ISC_TIME t)
     return QTime::fromMSecsSinceStartOfDay(static_cast<int>(t / 10));
 }
 
-bool esNumero(const QVariant &v)
-{
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return v.metaType() == QMetaType::fromType<Numerico>();
-    }
-}
-
 bool esEntero(const QVariant &v)
 {
     switch (v.metaType().id()) {
@@ -73,6 +54,13 @@ bool esEntero(const QVariant &v)
     default:
         return false;
     }
+}
+
+bool esNumero(const QVariant &v)
+{
+    const int id = v.metaType().id();
+    return esEntero(v) || id == QMetaType::Double || id == QMetaType::Float ||
+           v.metaType() == QMetaType::fromType<Numerico>();
 }
 
 Numerico comoNumerico(const QVariant &v, int escala)

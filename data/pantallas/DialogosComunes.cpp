@@ -1,10 +1,31 @@
 #include "DialogosComunes.h"
 
 #include <QApplication>
+#include <QBoxLayout>
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 
 namespace rma {
+
+void montarMensajeConBotones(QDialog *dialogo, QStyle::StandardPixmap icono, QWidget *contenido,
+                             QPushButton *aceptar, QPushButton *cancelar, int separacion)
+{
+    QObject::connect(aceptar, &QPushButton::clicked, dialogo, &QDialog::accept);
+    QObject::connect(cancelar, &QPushButton::clicked, dialogo, &QDialog::reject);
+    auto *arriba = new QHBoxLayout;
+    arriba->addWidget(crearIcono(icono, dialogo));
+    arriba->addWidget(contenido, 1);
+    auto *botones = new QHBoxLayout;
+    botones->addStretch();
+    botones->addWidget(aceptar);
+    botones->addWidget(cancelar);
+    auto *todo = new QVBoxLayout(dialogo);
+    todo->addLayout(arriba, 1);
+    if (separacion > 0)
+        todo->addSpacing(separacion);
+    todo->addLayout(botones);
+}
 
 QLabel *crearIcono(QStyle::StandardPixmap icono, QWidget *padre)
 {

@@ -2,6 +2,7 @@
 
 #include <QStyle>
 
+class QDialog;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -15,6 +16,10 @@ QLabel *crearIcono(QStyle::StandardPixmap icono, QWidget *padre);
 // A button with its caption and object name; the default one answers Enter.
 QPushButton *crearBoton(const QString &texto, const QString &nombre, QWidget *padre,
                         bool porDefecto = false);
+// The usual message layout: the icon beside the content, the two buttons at the bottom right;
+// the buttons accept and reject the dialog.
+void montarMensajeConBotones(QDialog *dialogo, QStyle::StandardPixmap icono, QWidget *contenido,
+                             QPushButton *aceptar, QPushButton *cancelar, int separacion);
 // The window the dialogs of the message service belong to.
 QWidget *ventanaActiva();
 

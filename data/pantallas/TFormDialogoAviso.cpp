@@ -3,10 +3,8 @@
 #include "DialogosComunes.h"
 #include "Mensajes.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace rma {
 
@@ -23,20 +21,8 @@ TFormDialogoAviso::TFormDialogoAviso(const DatosAviso &datos, QWidget *parent) :
 
     BotonAceptar = crearBoton(TextosMensajes::Aceptar, QStringLiteral("BotonAceptar"), this, true);
     BotonCancelar = crearBoton(TextosMensajes::Cancelar, QStringLiteral("BotonCancelar"), this);
-    connect(BotonAceptar, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BotonCancelar, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto *arriba = new QHBoxLayout;
-    arriba->addWidget(crearIcono(QStyle::SP_MessageBoxQuestion, this));
-    arriba->addWidget(LabelMensaje, 1);
-    auto *botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(BotonAceptar);
-    botones->addWidget(BotonCancelar);
-    auto *todo = new QVBoxLayout(this);
-    todo->addLayout(arriba, 1);
-    todo->addSpacing(8);
-    todo->addLayout(botones);
+    montarMensajeConBotones(this, QStyle::SP_MessageBoxQuestion, LabelMensaje, BotonAceptar,
+                            BotonCancelar, 8);
 
     BotonAceptar->setFocus();
 }

@@ -3,11 +3,9 @@
 #include "DialogosComunes.h"
 #include "Mensajes.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace rma {
 
@@ -26,19 +24,8 @@ TFormDialogoAvisoNew::TFormDialogoAvisoNew(const DatosAvisoNuevo &datos, QWidget
 
     BotonAceptar = crearBoton(TextosMensajes::Aceptar, QStringLiteral("BotonAceptar"), this);
     BotonCancelar = crearBoton(TextosMensajes::Cancelar, QStringLiteral("BotonCancelar"), this);
-    connect(BotonAceptar, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BotonCancelar, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto *arriba = new QHBoxLayout;
-    arriba->addWidget(crearIcono(QStyle::SP_MessageBoxWarning, this));
-    arriba->addWidget(LabelTexto, 1);
-    auto *botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(BotonAceptar);
-    botones->addWidget(BotonCancelar);
-    auto *todo = new QVBoxLayout(this);
-    todo->addLayout(arriba, 1);
-    todo->addLayout(botones);
+    montarMensajeConBotones(this, QStyle::SP_MessageBoxWarning, LabelTexto, BotonAceptar,
+                            BotonCancelar, 0);
     resize(440, 260);
 
     // Enter presses the button that has the focus.
