@@ -12,6 +12,7 @@ PermisosUsuario &instalarPermisosPreferencias(ModulosDatos &modulos, Preferencia
     if (!permisos)
         permisos = new PermisosUsuario(modulos.datosRMAProveedores->IBTProveedores,
                                        modulos.contexto, modulos.datos.get());
+    modulos.datosRMAClientes->usarPreferencias(preferencias);
     Preferencias *p = &preferencias;
     TDatos::leerPreferencias = [p](ModulosDatos &m) { LeerPreferencias(m, *p); };
     TDatos::comprobarFilaPermisos = [](ModulosDatos &) {

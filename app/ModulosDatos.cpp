@@ -14,10 +14,11 @@ ModulosDatos &exigirActual()
 
 ModulosDatos::ModulosDatos()
     : datosRMAProveedores(std::make_unique<TDatosRMAProveedores>()),
-      datosRMAClientes(std::make_unique<TDatosRMAClientes>(datosRMAProveedores->IBTProveedores)),
+      datosRMAClientes(std::make_unique<TDatosRMAClientes>(*datosRMAProveedores, contexto)),
       datosInformes(std::make_unique<TDatosInformes>(datosRMAProveedores->IBTProveedores)),
       datos(std::make_unique<TDatos>(*datosRMAProveedores))
 {
+    datosRMAClientes->instalarReglasLineas(datos->tLineasRMAClientes);
     if (!g_actual)
         g_actual = this;
 }

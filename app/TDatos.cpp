@@ -1,5 +1,7 @@
 #include "TDatos.h"
 
+#include "ContextoTrabajo.h"
+#include "SentenciasRMAClientes.h"
 #include "TDatosRMAProveedores.h"
 
 namespace rma {
@@ -9,8 +11,34 @@ TDatos *g_instancia = nullptr;
 }
 
 TDatos::TDatos(TDatosRMAProveedores &proveedores, QObject *parent)
-    : QObject(parent), qEmpresas(&proveedores.IBTProveedores), m_proveedores(proveedores)
+    : QObject(parent), qEmpresas(&proveedores.IBTProveedores),
+      historial(proveedores.IBTProveedores), tHistorialCambios(&proveedores.IBTProveedores),
+      tLineasRMAClientes(&proveedores.IBTProveedores),
+      qRMAsSinResolver(&proveedores.IBTProveedores), m_proveedores(proveedores)
 {
+    tHistorialCambios.setObjectName(QStringLiteral("tHistorialCambios"));
+    tHistorialCambios.configurarComoModulo();
+    tHistorialCambios.SQL = {QStringLiteral("SELECT * FROM HISTORIAL_RMA"),
+                             QStringLiteral("WHERE (ID_CABRMA = :PARIDCABRMA)"),
+                             QStringLiteral("ORDER BY FECHA DESC, IDHISTORIAL_RMA DESC")};
+    tHistorialCambios.configurarActualizacion(QStringLiteral("HISTORIAL_RMA"),
+                                              {QStringLiteral("IDHISTORIAL_RMA")});
+    tHistorialCambios.configurarGenerador(QStringLiteral("IDHISTORIAL_RMA"),
+                                          QStringLiteral("GENIDHISTORIAL_RMA"));
+
+    tLineasRMAClientes.setObjectName(QStringLiteral("tLineasRMAClientes"));
+    tLineasRMAClientes.configurarComoModulo();
+    tLineasRMAClientes.UnidadPorOperacion = true;
+    tLineasRMAClientes.SQL = SentenciasRMAClientes::selectLineasPorCabecera();
+    tLineasRMAClientes.RefreshSQL = SentenciasRMAClientes::refrescoLineas();
+    tLineasRMAClientes.configurarActualizacion(QStringLiteral("LINEASRMACLIENTES"),
+                                               {QStringLiteral("IDLINRMA")});
+    tLineasRMAClientes.configurarGenerador(QStringLiteral("IDLINRMA"),
+                                           QStringLiteral("GENIDLINEASRMACLIENTES"));
+    tLineasRMAClientes.fijarEtiquetas(SentenciasRMAClientes::etiquetasLineas());
+
+    qRMAsSinResolver.setObjectName(QStringLiteral("qRMAsSinResolver"));
+
     qEmpresas.setObjectName(QStringLiteral("qEmpresas"));
     qEmpresas.SQL = {
         QStringLiteral("select E.*, M1.CODIGO AS CODIGOMONEDA, M1.NOMBRE AS NOMBREMONEDA"),
@@ -56,6 +84,36 @@ void TDatos::conectarActualizacion(const QString &baseDatos)
     IBDBRmaActualizar.conectar(p);
     if (actualizarBD)
         actualizarBD(IBDBRmaActualizar);
+}
+
+void TDatos::RealizarSeleccion(int tipo, int dias)
+{
+    const ContextoTrabajo *ctx = ContextoTrabajo::actual();
+    QStringList sql = {
+        QStringLiteral("SELECT L.IDLINRMA, L.CABRMA, L.LINEA, C.RMAASIGNADO, C.FECHAALTA, C.NOMBRE,"),
+        QStringLiteral("  C.NOMBRECONTACTO, C.TELFCONTACTO, C.MOVILCONTACTO, A.CODIGO,"),
+        QStringLiteral("  L.NOMBREARTICULO, L.CANTIDADSALIDA1, L.DETALLEAVERIA"),
+        QStringLiteral("FROM LINEASRMACLIENTES L"),
+        QStringLiteral("  INNER JOIN CABECERARMACLIENTES C ON (C.IDCABRMA = L.CABRMA)"),
+        QStringLiteral("  INNER JOIN ARTICULOS A ON (A.IDARTICULOS = L.ARTICULOENTRADA)"),
+        QStringLiteral("WHERE (C.EMPRESA = :PARIDEMPRESA)"),
+        QStringLiteral("  AND (C.FECHAALTA BETWEEN :PARDESDE AND :PARHASTA)")};
+    if (tipo == 1)
+        sql << QStringLiteral("AND (L.PENDIENTERECEPCION = 0) AND (L.FECHARECEPCION IS NULL)");
+    else
+        sql << QStringLiteral("AND (L.PENDIENTERECEPCION = 1) AND (L.FECHARECEPCION IS NOT NULL) "
+                              "AND (L.SOLUCIONADO = 0)");
+    sql << QStringLiteral("ORDER BY C.FECHAALTA, C.RMAASIGNADO, L.LINEA;");
+    const QDateTime ahora = QDateTime::currentDateTime();
+    qRMAsSinResolver.cerrar();
+    qRMAsSinResolver.SQL = sql;
+    qRMAsSinResolver.ParamByName(QStringLiteral("PARIDEMPRESA"), ctx ? ctx->IdEmpresa : 0);
+    qRMAsSinResolver.ParamByName(QStringLiteral("PARDESDE"), ahora.addDays(-dias));
+    qRMAsSinResolver.ParamByName(QStringLiteral("PARHASTA"), ahora);
+    qRMAsSinResolver.abrir();
+    if (!qRMAsSinResolver.vacio() && !RMAsSinResolverVisibleSN && mostrarRMAsSinResolver)
+        mostrarRMAsSinResolver(*this, tipo);
+    qRMAsSinResolver.cerrar();
 }
 
 bool TDatos::PermisoLectura(const QString &permiso) const

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Conexion.h"
+#include "HistorialCambios.h"
+#include "TbvIBDataSet.h"
 #include "TbvIBQuery.h"
 #include "Transaccion.h"
 
@@ -31,6 +33,26 @@ public:
 
     // The companies of the working group (the company/branch chooser).
     TbvIBQuery qEmpresas;
+
+    // The change history of customer RMAs and the dataset the history viewer reads.
+    HistorialCambios historial;
+    TbvIBDataSet tHistorialCambios;
+    void ControlHistorialDeCambios(int fase, int accion, ConjuntoDatos &ds)
+    {
+        historial.ControlHistorialDeCambios(fase, accion, ds);
+    }
+
+    // Customer RMA lines for screens that work on one line outside the maintenance screen; the
+    // customer RMA module gives it the line rules.
+    TbvIBDataSet tLineasRMAClientes;
+
+    // Lines waiting for reception (tipo 1) or for a solution (tipo 2) of the RMAs created in the
+    // last `dias` days; when there is any and the list is not on screen yet, the list of
+    // unsolved RMAs is shown with them.
+    TbvIBQuery qRMAsSinResolver;
+    void RealizarSeleccion(int tipo, int dias);
+    //  - the list of unsolved RMAs (its screen plugs itself in here).
+    static inline std::function<void(TDatos &, int tipo)> mostrarRMAsSinResolver;
 
     bool ExisteTransporte = false;
     QStringList ListaDatos;

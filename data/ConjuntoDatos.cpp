@@ -100,6 +100,8 @@ void ConjuntoDatos::definirCampos(const QVector<InfoColumna> &columnas)
             }
             c->setCalculado(calculado);
             const QString clave = info.nombre.toUpper();
+            if (const auto e = m_etiquetas.constFind(clave); e != m_etiquetas.constEnd())
+                c->setEtiqueta(*e);
             if (!m_indiceCampos.contains(clave))
                 m_indiceCampos.insert(clave, static_cast<int>(m_campos.size()));
             m_campos.push_back(std::move(c));
@@ -158,6 +160,16 @@ Campo &ConjuntoDatos::campo(const QString &nombre) const
 void ConjuntoDatos::alCambiarCampo(const QString &nombre, EventoCampo manejador)
 {
     m_manejadoresCampo.insert(nombre.toUpper(), std::move(manejador));
+}
+
+void ConjuntoDatos::fijarEtiquetas(const QHash<QString, QString> &etiquetas)
+{
+    m_etiquetas.clear();
+    for (auto it = etiquetas.constBegin(); it != etiquetas.constEnd(); ++it)
+        m_etiquetas.insert(it.key().toUpper(), it.value());
+    for (const auto &c : m_campos)
+        if (const auto e = m_etiquetas.constFind(c->nombre().toUpper()); e != m_etiquetas.constEnd())
+            c->setEtiqueta(*e);
 }
 
 TbvCampo *ConjuntoDatos::GetbvCampo(const Campo *campo) const
@@ -530,6 +542,11 @@ void ConjuntoDatos::grabar()
 {
     exigirActivo();
     if (!enEdicion()) return;
+    enOperacion([this] { grabarConEventos(); });
+}
+
+void ConjuntoDatos::grabarConEventos()
+{
     hacerAntesDeGrabar();
     for (const auto &c : m_campos) {
         if (c->requerido() && !c->calculado() && c->esNulo())
@@ -580,6 +597,11 @@ void ConjuntoDatos::borrar()
         return;
     }
     exigirFila();
+    enOperacion([this] { borrarConEventos(); });
+}
+
+void ConjuntoDatos::borrarConEventos()
+{
     hacerAntesDeBorrar();
     hacerAntesDeDesplazar();
     exigirFila();

@@ -63,6 +63,8 @@ public:
     bool tieneCampo(const QString &nombre) const { return buscarCampo(nombre) != nullptr; }
     // A calculated field, added before the first open; its value comes from alCalcularCampos.
     void anadirCampoCalculado(const QString &nombre, TipoDato tipo, int tamano = 0);
+    // Display labels by field name, kept across every (re)open of the dataset.
+    void fijarEtiquetas(const QHash<QString, QString> &etiquetas);
     // Runs the handler after every change of that field's value in insert or edit mode.
     void alCambiarCampo(const QString &nombre, EventoCampo manejador);
 
@@ -163,6 +165,9 @@ protected:
     virtual void hacerAntesDeDesplazar();
     virtual void hacerDespuesDeDesplazar();
 
+    // Runs a post or a delete with all its events; a database dataset makes it one unit of work.
+    virtual void enOperacion(const std::function<void()> &operacion) { operacion(); }
+
     // Builds the field list from column descriptions; the descriptors are made on the first open.
     void definirCampos(const QVector<InfoColumna> &columnas);
     void agregarFila(QVector<QVariant> fila);
@@ -175,6 +180,7 @@ protected:
         return {};
     }
     void vaciarFilas();
+    void reservarFilas(int n) { m_filas.reserve(static_cast<size_t>(n)); }
     void reemplazarFilaActual(const QVector<QVariant> &fila); // after a refresh of one row
     void quitarFilaActual(); // drops the row from the rows held, not from the database
     void calcularCampos(int fila);
@@ -192,6 +198,8 @@ private:
     void escribirValor(int campo, const QVariant &valor);
     void nuevaFila(int posicion);
     void irA(int fila); // with the scroll events
+    void grabarConEventos();
+    void borrarConEventos();
     void exigirActivo() const;
     void exigirFila() const;
 
@@ -205,6 +213,7 @@ private:
     };
     std::vector<CampoCalculado> m_calculados;
     QHash<QString, EventoCampo> m_manejadoresCampo;
+    QHash<QString, QString> m_etiquetas; // by upper-case field name
     TbvListaCampos m_descriptores;
     struct Fila
     {

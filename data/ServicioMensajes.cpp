@@ -97,6 +97,12 @@ QString ServicioMensajes::proponerCodigo(BusquedaUltimoCodigo &busqueda, const Q
     return busqueda.buscar(raiz);
 }
 
+int ServicioMensajes::elegirAlmacen(const DatosEleccionAlmacen &datos)
+{
+    // Nobody to ask: the first warehouse offered, so nothing waits for an answer.
+    return datos.almacenes.isEmpty() ? 0 : datos.almacenes.first().id;
+}
+
 std::unique_ptr<Progreso> ServicioMensajes::abrirProgreso(const DatosProgreso &datos)
 {
     return std::make_unique<Progreso>(datos);

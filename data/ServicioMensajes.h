@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVector>
 #include <QtCore/qnamespace.h>
 
 #include <memory>
@@ -64,6 +65,19 @@ struct DatosVistaSql
 {
     QString sentencia;
     ConjuntoDatos *origen = nullptr;
+};
+
+// The warehouse picker: a caption and the warehouses it offers.
+struct AlmacenElegible
+{
+    int id = 0;
+    QString codigo;
+    QString nombre;
+};
+struct DatosEleccionAlmacen
+{
+    QString titulo;
+    QVector<AlmacenElegible> almacenes;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -147,6 +161,8 @@ public:
     // The next-free-code finder, first searched with the root. Returns the code the user
     // confirmed with OK, or empty text.
     virtual QString proponerCodigo(BusquedaUltimoCodigo &busqueda, const QString &raiz);
+    // The id of the warehouse chosen with OK; 0 when the picker was closed without a choice.
+    virtual int elegirAlmacen(const DatosEleccionAlmacen &datos);
     virtual std::unique_ptr<Progreso> abrirProgreso(const DatosProgreso &datos);
     // Asks the main window to close through its normal path (the program then ends).
     virtual void cerrarAplicacion();

@@ -301,6 +301,17 @@ void TbvIBDataSet::grabarBorrado(const QVector<QVariant> &fila)
     exigirTransaccion().anotarParticipante(this);
 }
 
+void TbvIBDataSet::enOperacion(const std::function<void()> &operacion)
+{
+    if (!UnidadPorOperacion || !m_transaccion) {
+        operacion();
+        return;
+    }
+    UnidadDeTrabajo unidad(*m_transaccion);
+    operacion();
+    unidad.confirmar();
+}
+
 void TbvIBDataSet::trasDeshacer()
 {
     m_modificado = false;

@@ -28,6 +28,8 @@ public:
     bool ControlAuditoria = false;
     int IdUsuarioActivo = -1;
 
+    // Each post and delete, with everything its events do, commits or is undone as a whole.
+    bool UnidadPorOperacion = false;
     // The usual configuration of the module's datasets: commit after post and after delete.
     void configurarComoModulo();
 
@@ -51,6 +53,7 @@ public:
     bool EstoyEnBorrado() const { return m_estoyEnBorrado; }
 
 protected:
+    void enOperacion(const std::function<void()> &operacion) override;
     void hacerDespuesDeAbrir() override;
     void hacerDespuesDeCerrar() override;
     void hacerAntesDeInsertar() override;

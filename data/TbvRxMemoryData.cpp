@@ -2,6 +2,8 @@
 
 #include "ErrorBaseDatos.h"
 
+#include <cstring>
+
 namespace rma {
 
 TbvRxMemoryData::TbvRxMemoryData(QObject *parent) : ConjuntoDatos(parent) {}
@@ -31,6 +33,29 @@ void TbvRxMemoryData::vaciar()
     if (enEdicion()) cancelar();
     vaciarFilas();
     restaurarNavegacion();
+}
+
+void TbvRxMemoryData::cargarEnteros(const QVector<qint32> &valores)
+{
+    if (!activo() || numeroCampos() != 1 || campo(0).tipo() != TipoDato::Entero32)
+        throw ErrorDataSet(
+            QStringLiteral("%1: la carga de enteros necesita una tabla abierta de un solo campo entero.")
+                .arg(objectName()));
+    if (enEdicion()) cancelar();
+    vaciarFilas();
+    reservarFilas(static_cast<int>(valores.size()));
+    for (const qint32 v : valores)
+        agregarFilaCruda(QByteArray(reinterpret_cast<const char *>(&v), sizeof v));
+    restaurarNavegacion();
+    if (!vacio()) primero();
+}
+
+QVariant TbvRxMemoryData::decodificar(const QByteArray &crudo, int campo) const
+{
+    if (campo != 0 || crudo.size() != sizeof(qint32)) return {};
+    qint32 v;
+    std::memcpy(&v, crudo.constData(), sizeof v);
+    return v;
 }
 
 void TbvRxMemoryData::hacerNuevoRegistro()

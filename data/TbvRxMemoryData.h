@@ -18,6 +18,9 @@ public:
     void anadirCampo(const QString &nombre, TipoDato tipo, int tamano = 0, int escala = 0);
     // Removes every row (the table stays open).
     void vaciar();
+    // Replaces the rows of an open table whose only field is an integer with these values, at
+    // once and without row events: long lists of ids are kept in 4 bytes a row.
+    void cargarEnteros(const QVector<qint32> &valores);
 
     void SetbvCampo(Campo *campo, int Tipo, bool GetText, const QString &TextoFijoPosterior,
                     const QString &TextoFijoAnterior, bool SeparadorMiles, int Decimales,
@@ -30,6 +33,7 @@ protected:
     void hacerDespuesDeInsertar() override;
     void hacerDespuesDeEditar() override;
     void hacerAntesDeGrabar() override;
+    QVariant decodificar(const QByteArray &crudo, int campo) const override;
 
 private:
     QVector<InfoColumna> m_definiciones;

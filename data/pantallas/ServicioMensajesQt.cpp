@@ -9,6 +9,7 @@
 #include "TFormDialogoAviso.h"
 #include "TFormDialogoAvisoError.h"
 #include "TFormDialogoAvisoNew.h"
+#include "TFormSeleccionAlmacen.h"
 #include "TFormProgreso.h"
 #include "TFormProgresoNew.h"
 #include "TFormSQL.h"
@@ -168,6 +169,12 @@ QString ServicioMensajesQt::proponerCodigo(BusquedaUltimoCodigo &busqueda, const
     dialogo.buscar(raiz);
     if (dialogo.exec() != QDialog::Accepted) return {};
     return dialogo.codigoPropuesto();
+}
+
+int ServicioMensajesQt::elegirAlmacen(const DatosEleccionAlmacen &datos)
+{
+    TFormSeleccionAlmacen dialogo(datos, ventanaActiva());
+    return dialogo.exec() == QDialog::Accepted ? dialogo.almacenElegido() : 0;
 }
 
 std::unique_ptr<Progreso> ServicioMensajesQt::abrirProgreso(const DatosProgreso &datos)

@@ -30,6 +30,7 @@ public:
     bool confirmarProcesoRMA(const DatosConfirmacionRMA &datos) override;
     void mostrarSql(const DatosVistaSql &datos) override;
     QString proponerCodigo(BusquedaUltimoCodigo &busqueda, const QString &raiz) override;
+    int elegirAlmacen(const DatosEleccionAlmacen &datos) override;
     std::unique_ptr<Progreso> abrirProgreso(const DatosProgreso &datos) override;
     void cerrarAplicacion() override;
 

@@ -22,6 +22,7 @@ enum class Dialogo {
     ConfirmacionRMA, // TFormConfirmarProcesoRMA
     VistaSql,        // TFormSQL
     BuscarCodigo,    // TFormBuscarUltimoCodigo
+    ElegirAlmacen,   // the warehouse picker
 };
 
 // What the user saw in one dialog and what the script answered.
@@ -63,6 +64,9 @@ public:
 
     void responder(bool respuesta) { m_respuestas.push_back(respuesta); }
     void teclearCodigo(const QString &codigo) { m_codigos.push_back(codigo); }
+    // The warehouse the next picker returns (0 = closed without a choice); without one queued
+    // the first warehouse offered is taken.
+    void elegirAlmacen(int id) { m_almacenes.push_back(id); }
     // The next progress window is closed by the user during its n-th step (1 = the first).
     void cerrarProgresoEnPaso(int paso) { m_pasoCierre = paso; }
     // Makes every dialog fail, as if it could not be shown.
@@ -167,6 +171,20 @@ public:
         }
         return ok ? codigo : QString();
     }
+    int elegirAlmacen(const DatosEleccionAlmacen &d) override
+    {
+        QStringList ofrecidos;
+        for (const AlmacenElegible &a : d.almacenes)
+            ofrecidos << QString::number(a.id);
+        anotar({Dialogo::ElegirAlmacen, d.titulo, ofrecidos.join(QLatin1Char(',')), {}, {},
+                {QStringLiteral("&Aceptar"), QStringLiteral("&Cancelar")}});
+        int id = d.almacenes.isEmpty() ? 0 : d.almacenes.first().id;
+        if (!m_almacenes.empty()) {
+            id = m_almacenes.front();
+            m_almacenes.pop_front();
+        }
+        return id;
+    }
     std::unique_ptr<Progreso> abrirProgreso(const DatosProgreso &d) override
     {
         progresos.push_back({d.tipo, {d.mensaje}, d.maximo});
@@ -243,6 +261,7 @@ private:
 
     std::deque<bool> m_respuestas;
     std::deque<QString> m_codigos;
+    std::deque<int> m_almacenes;
     int m_pasoCierre = 0;
     bool m_fallar = false;
 };

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+namespace rma {
+
+class Campo;
+class ConjuntoDatos;
+class Sentencia;
+class Transaccion;
+
+// The change history of customer RMAs (HISTORIAL_RMA): a readable text of what changed in a
+// header or a line, one "label = value" per field. The dataset events take a snapshot before
+// the change and write the record after it; the snapshot of one operation is replaced by the
+// next one.
+class HistorialCambios
+{
+public:
+    // Phases and actions of ControlHistorialDeCambios.
+    static constexpr int FaseInstantanea = 0;
+    static constexpr int FaseGrabado = 2;
+    static constexpr int FaseBorrado = 3;
+    static constexpr int AccionAlta = 1;
+    static constexpr int AccionModificacion = 2;
+    static constexpr int AccionBorrado = 3;
+
+    explicit HistorialCambios(Transaccion &transaccion);
+    ~HistorialCambios();
+
+    // The header dataset is recognised by its name "IBDSETCabeceraRMAClientes"; any other is a
+    // lines dataset (the "Eliminada " title applies only to "IBDSETLineasRMAClientes").
+    void ControlHistorialDeCambios(int fase, int accion, ConjuntoDatos &ds);
+
+    // "label = value" of a field as the history writes it (dates in the Spanish date and time
+    // form, decimals with a comma, NULL as nothing).
+    static QString textoCampo(const Campo &campo);
+    static QString textoValor(const QVariant &valor);
+
+    // The snapshot's texts, for inspection.
+    const QStringList &ListaDatos() const { return m_instantanea.textos; }
+
+private:
+    struct Instantanea
+    {
+        int idCabecera = 0;
+        QVariant idLinea;
+        QString codigoRMA;
+        QString situacion;
+        QString notasRMA;
+        QString estado;
+        QVariant idArticulo;
+        QString codigoArticulo;
+        QString nombreArticulo;
+        QStringList textos;
+    };
+    struct DatosCabecera
+    {
+        QString codigoRMA;
+        QString ocasional;
+        QString cliente;
+        QString nombre;
+    };
+    struct Registro
+    {
+        int idCabecera = 0;
+        QVariant idLinea;
+        QString situacion;
+        QString notasRMA;
+        QString tabla;
+        QVariant idArticulo;
+        QString nombreArticulo;
+        QString estado;
+        QString tipo;
+        QStringList notas;
+    };
+
+    void tomarInstantanea(int accion, ConjuntoDatos &ds);
+    void registrarGrabado(int accion, ConjuntoDatos &ds);
+    void registrarBorrado(ConjuntoDatos &ds);
+    DatosCabecera leerCabecera(int idCabecera);
+    void escribir(const Registro &r);
+
+    Transaccion &m_transaccion;
+    std::unique_ptr<Sentencia> m_insercion;
+    Instantanea m_instantanea;
+};
+
+} // namespace rma
