@@ -116,7 +116,7 @@ QString tituloLinea(const QString &linea, const QString &codigo)
 
 } // namespace
 
-HistorialCambios::HistorialCambios(Transaccion &transaccion) : m_transaccion(transaccion) {}
+HistorialCambios::HistorialCambios(Transaccion &transaccion) : m_sentencias(transaccion) {}
 
 HistorialCambios::~HistorialCambios() = default;
 
@@ -169,8 +169,7 @@ void HistorialCambios::ControlHistorialDeCambios(int fase, int accion, ConjuntoD
 
 HistorialCambios::DatosCabecera HistorialCambios::leerCabecera(int idCabecera)
 {
-    const QVector<QVariant> f = Sentencia::ejecutarUna(
-        m_transaccion,
+    const QVector<QVariant> f = m_sentencias.ejecutarUna(
         QStringLiteral("SELECT RMAASIGNADO, CLIENTEOCASIONALSN, CLIENTE, NOMBRE FROM "
                        "CABECERARMACLIENTES WHERE (IDCABRMA = :PARIDCABRMA);"),
         {{QStringLiteral("PARIDCABRMA"), idCabecera}});
@@ -316,16 +315,12 @@ void HistorialCambios::registrarBorrado(ConjuntoDatos &ds)
 
 void HistorialCambios::escribir(const Registro &r)
 {
-    if (!m_insercion) {
-        m_insercion = std::make_unique<Sentencia>(m_transaccion);
-        m_insercion->preparar(QStringLiteral(
+    Sentencia &s = m_sentencias.preparada(QStringLiteral(
             "INSERT INTO HISTORIAL_RMA (IDHISTORIAL_RMA, ID_USUARIO, ID_CABRMA, ID_LINRMA, "
             "TIPOACCION, ESTADO, SITUACIONARTICULO, FECHA, NOTAS, NOTASRMA, TABLA, ID_ARTICULO, "
             "NOMBREARTICULO) VALUES (GEN_ID(GENIDHISTORIAL_RMA, 1), :ID_USUARIO, :ID_CABRMA, "
             ":ID_LINRMA, :TIPOACCION, :ESTADO, :SITUACIONARTICULO, :FECHA, :NOTAS, :NOTASRMA, "
             ":TABLA, :ID_ARTICULO, :NOMBREARTICULO)"));
-    }
-    Sentencia &s = *m_insercion;
     const ContextoTrabajo *ctx = ContextoTrabajo::actual();
     QString notas;
     for (const QString &n : r.notas)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CacheSentencias.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -84,8 +86,7 @@ private:
     DatosCabecera leerCabecera(int idCabecera);
     void escribir(const Registro &r);
 
-    Transaccion &m_transaccion;
-    std::unique_ptr<Sentencia> m_insercion;
+    CacheSentencias m_sentencias;
     Instantanea m_instantanea;
 };
 

@@ -1,5 +1,7 @@
 #include "Conexion.h"
 
+#include <atomic>
+
 #include "FirebirdComun.h"
 #include "Transaccion.h"
 
@@ -45,6 +47,15 @@ Conexion::~Conexion()
         t->m_conexion = nullptr;
 }
 
+namespace {
+// Unique across every connection object of the process.
+quint64 siguienteGeneracion()
+{
+    static std::atomic<quint64> contador{0};
+    return ++contador;
+}
+} // namespace
+
 void Conexion::conectar(const ParametrosConexion &parametros)
 {
     desconectar();
@@ -58,6 +69,7 @@ void Conexion::conectar(const ParametrosConexion &parametros)
     proveedor->release();
     if (st.fallo()) throw errorConexion(st, parametros.baseDatos);
     m_attachment = att;
+    m_generacion = siguienteGeneracion();
     m_parametros = parametros;
 }
 
@@ -79,6 +91,7 @@ void Conexion::crearBaseDatos(const ParametrosConexion &parametros, int tamanoPa
     proveedor->release();
     if (st.fallo()) throw errorConexion(st, parametros.baseDatos);
     m_attachment = att;
+    m_generacion = siguienteGeneracion();
     m_parametros = parametros;
 }
 

@@ -48,6 +48,8 @@ public:
     void eliminarBaseDatos();
 
     bool conectada() const { return m_attachment != nullptr; }
+    // Changes with every attach: a statement prepared on an earlier attachment is stale.
+    quint64 generacion() const { return m_generacion; }
     const ParametrosConexion &parametros() const { return m_parametros; }
     int dialecto() const { return m_parametros.dialecto; }
     Firebird::IAttachment *attachment() const { return m_attachment; }
@@ -58,6 +60,7 @@ private:
     void olvidar(Transaccion *t);
 
     Firebird::IAttachment *m_attachment = nullptr;
+    quint64 m_generacion = 0;
     ParametrosConexion m_parametros;
     std::vector<Transaccion *> m_transacciones;
 };

@@ -49,7 +49,7 @@ bool ConjuntoDatosSql::preparado() const
 
 void ConjuntoDatosSql::prepararSelect()
 {
-    if (preparado() && m_select->sql() == textoSql()) return;
+    if (preparado() && m_select->vigente() && m_select->sql() == textoSql()) return;
     m_select = std::make_unique<Sentencia>(exigirTransaccion());
     m_select->preparar(textoSql());
 }
@@ -71,8 +71,9 @@ void ConjuntoDatosSql::abrirDatos()
 void ConjuntoDatosSql::cerrarDatos()
 {
     m_todoLeido = true;
-    m_preparadas.clear();
-    if (m_select) m_select->liberar();
+    // The statements stay prepared: opening the dataset again (the next record of a screen, the
+    // same look-up with other values) then only runs them.
+    if (m_select) m_select->cerrarCursor();
 }
 
 bool ConjuntoDatosSql::hayMasFilas() const
@@ -138,7 +139,7 @@ void ConjuntoDatosSql::ejecutarConFila(const QString &sql, const QVector<QVarian
                                        QVector<QVariant> *refresco)
 {
     std::unique_ptr<Sentencia> &preparada = m_preparadas[sql];
-    if (!preparada || !preparada->preparada()) {
+    if (!preparada || !preparada->vigente()) {
         preparada = std::make_unique<Sentencia>(exigirTransaccion());
         preparada->preparar(sql);
     }

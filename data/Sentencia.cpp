@@ -143,6 +143,7 @@ void Sentencia::preparar(const QString &sql)
         IStatement::PREPARE_PREFETCH_METADATA);
     st.comprobar(sql);
     m_statement = stmt;
+    m_generacion = c.generacion();
     m_tipoSentencia = stmt->getType(st.get());
     m_metaEntrada = stmt->getInputMetadata(st.get());
     m_metaSalida = stmt->getOutputMetadata(st.get());
@@ -258,6 +259,12 @@ void Sentencia::leerColumnas()
         m_longitudSalida.push_back(longitud);
     }
     st.comprobar(m_sql);
+}
+
+bool Sentencia::vigente() const
+{
+    return m_statement && m_transaccion.tieneConexion() && m_transaccion.conexion().conectada() &&
+           m_transaccion.conexion().generacion() == m_generacion;
 }
 
 void Sentencia::liberar()

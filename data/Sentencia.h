@@ -66,6 +66,8 @@ public:
 
     void preparar(const QString &sql);
     bool preparada() const { return m_statement != nullptr; }
+    // Prepared on the connection's current attachment (a reconnection makes it stale).
+    bool vigente() const;
     void liberar();
     const QString &sql() const { return m_sql; }
     Transaccion &transaccion() const { return m_transaccion; }
@@ -128,6 +130,7 @@ private:
 
     Transaccion &m_transaccion;
     QString m_sql;
+    quint64 m_generacion = 0;
     QStringList m_posiciones;    // one name per '?'
     QVector<QVariant> m_valores; // one value per distinct name, index by m_indiceNombre
     QHash<QString, int> m_indiceNombre;

@@ -29,13 +29,14 @@ void TbvRxMemoryData::abrirDatos()
 
 void TbvRxMemoryData::vaciar()
 {
+    m_resto = {};
     if (!activo()) return;
     if (enEdicion()) cancelar();
     vaciarFilas();
     restaurarNavegacion();
 }
 
-void TbvRxMemoryData::cargarEnteros(const QVector<qint32> &valores)
+void TbvRxMemoryData::cargarEnteros(const QVector<qint32> &valores, FuenteEnteros resto)
 {
     if (!activo() || numeroCampos() != 1 || campo(0).tipo() != TipoDato::Entero32)
         throw ErrorDataSet(
@@ -43,11 +44,31 @@ void TbvRxMemoryData::cargarEnteros(const QVector<qint32> &valores)
                 .arg(objectName()));
     if (enEdicion()) cancelar();
     vaciarFilas();
+    m_resto = std::move(resto);
     reservarFilas(static_cast<int>(valores.size()));
     for (const qint32 v : valores)
-        agregarFilaCruda(QByteArray(reinterpret_cast<const char *>(&v), sizeof v));
+        anadirEntero(v);
     restaurarNavegacion();
     if (!vacio()) primero();
+}
+
+void TbvRxMemoryData::anadirEntero(qint32 v)
+{
+    agregarFilaCruda(QByteArray(reinterpret_cast<const char *>(&v), sizeof v));
+}
+
+int TbvRxMemoryData::leerFilas(int n)
+{
+    if (!m_resto) return 0;
+    QVector<qint32> valores;
+    valores.reserve(n);
+    // Taken out first: the source may end the list (or fail) while it is being asked.
+    FuenteEnteros resto = std::move(m_resto);
+    const int leidas = resto(valores, n);
+    if (leidas >= n) m_resto = std::move(resto);
+    for (const qint32 v : valores)
+        anadirEntero(v);
+    return static_cast<int>(valores.size());
 }
 
 QVariant TbvRxMemoryData::decodificar(const QByteArray &crudo, int campo) const

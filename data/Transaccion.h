@@ -35,6 +35,7 @@ public:
     Transaccion &operator=(const Transaccion &) = delete;
 
     Conexion &conexion() const { return *m_conexion; }
+    bool tieneConexion() const { return m_conexion != nullptr; }
     bool activa() const { return m_handle != nullptr; }
     void iniciar();
     Firebird::ITransaction *handle(); // starts the transaction when needed

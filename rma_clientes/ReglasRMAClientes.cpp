@@ -83,8 +83,8 @@ int TDatosRMAClientes::serieDeCabecera(int idCabecera)
 {
     TbvIBDataSet &c = IBDSETCabeceraRMAClientes;
     if (c.activo() && !c.vacio() && entero(c, "IDCABRMA") == idCabecera) return entero(c, "SERIE");
-    const QVector<QVariant> fila = Sentencia::ejecutarUna(
-        m_transaccion, QStringLiteral("SELECT SERIE FROM CABECERARMACLIENTES WHERE (IDCABRMA = :PARIDCABRMA)"),
+    const QVector<QVariant> fila = m_sentencias.ejecutarUna(
+        QStringLiteral("SELECT SERIE FROM CABECERARMACLIENTES WHERE (IDCABRMA = :PARIDCABRMA)"),
         {{QStringLiteral("PARIDCABRMA"), idCabecera}});
     return fila.value(0).toInt();
 }
@@ -94,8 +94,7 @@ double TDatosRMAClientes::pesoRMA(int idCabecera)
     if (idCabecera == m_pesoId) return m_peso;
     double peso = 0;
     try {
-        const QVector<QVariant> fila = Sentencia::ejecutarUna(
-            m_transaccion,
+        const QVector<QVariant> fila = m_sentencias.ejecutarUna(
             QStringLiteral("EXECUTE PROCEDURE PRRMACLIENTEPESOALBARAN_AUX :PARIDRMACLIENTE, :PAREMPRESA"),
             {{QStringLiteral("PARIDRMACLIENTE"), idCabecera},
              {QStringLiteral("PAREMPRESA"), m_contexto.IdEmpresa}});
@@ -111,12 +110,8 @@ double TDatosRMAClientes::pesoRMA(int idCabecera)
 
 bool TDatosRMAClientes::hayLineasAbiertas(int idCabecera)
 {
-    IBQEstado.cerrar();
-    IBQEstado.ParamByName(QStringLiteral("IDCABRMA"), idCabecera);
-    IBQEstado.abrir();
-    const bool abiertas = !IBQEstado.vacio();
-    IBQEstado.cerrar();
-    return abiertas;
+    return !m_sentencias.ejecutarUna(IBQEstado.textoSql(), {{QStringLiteral("IDCABRMA"), idCabecera}})
+                .isEmpty();
 }
 
 // ---------------------------------------------------------------------------------- header
@@ -221,8 +216,7 @@ void TDatosRMAClientes::instalarReglasCabecera()
         const QVariant numero = f(ds, "NUMERO").valor();
         if (numero.toLongLong() > 0 &&
             (m_accionCabecera == H::AccionAlta || serie != m_serieAnterior || numero != m_numeroAnterior)) {
-            const QVector<QVariant> usado = Sentencia::ejecutarUna(
-                m_transaccion,
+            const QVector<QVariant> usado = m_sentencias.ejecutarUna(
                 QStringLiteral("SELECT COUNT(*) FROM CABECERARMACLIENTES WHERE (EMPRESA = :ParIdEmpresa) "
                                "AND (SERIE = :ParIdSerie) AND (NUMERO = :ParNumero) "
                                "AND (IDCABRMA <> :ParIdCabRma)"),
@@ -252,8 +246,7 @@ void TDatosRMAClientes::instalarReglasCabecera()
             if (f(ds, "PESO").comoDouble() == 0 && p.Peso > 0) f(ds, "PESO").fijarValor(p.Peso);
             if (entero(ds, "AGENCIATRANSPORTE") == 0 && p.IdAgencia > 0) {
                 f(ds, "AGENCIATRANSPORTE").fijarValor(p.IdAgencia);
-                const QVector<QVariant> a = Sentencia::ejecutarUna(
-                    m_transaccion,
+                const QVector<QVariant> a = m_sentencias.ejecutarUna(
                     QStringLiteral("SELECT CODIGO, NOMBRE FROM AGENCIASTRANSPORTE WHERE "
                                    "(IDAGENCIASTRANSPORTE = :ParIdAgencia);"),
                     {{QStringLiteral("ParIdAgencia"), p.IdAgencia}});
@@ -374,8 +367,8 @@ void TDatosRMAClientes::lineaNuevoRegistro(ConjuntoDatos &ds, bool modulo)
     TbvIBDataSet &c = IBDSETCabeceraRMAClientes;
     if (f(ds, "CABRMA").esNulo() && c.activo() && !c.vacio()) f(ds, "CABRMA").fijarValor(f(c, "IDCABRMA").valor());
     if (f(ds, "LINEA").esNulo() && !f(ds, "CABRMA").esNulo()) {
-        const QVector<QVariant> m = Sentencia::ejecutarUna(
-            m_transaccion, QStringLiteral("SELECT MAX(LINEA) FROM LINEASRMACLIENTES WHERE (CABRMA = :CABRMA)"),
+        const QVector<QVariant> m = m_sentencias.ejecutarUna(
+            QStringLiteral("SELECT MAX(LINEA) FROM LINEASRMACLIENTES WHERE (CABRMA = :CABRMA)"),
             {{QStringLiteral("CABRMA"), f(ds, "CABRMA").valor()}});
         f(ds, "LINEA").fijarValor(m.value(0).toInt() + 1);
     }
@@ -444,8 +437,7 @@ void TDatosRMAClientes::instalarReglasLineasModulo()
             throw OperacionAbortada();
         }
         if (entero(ds, "LINEARMAPRO") > 0 || entero(ds, "IDCABRMAPRO") > 0) {
-            const QVector<QVariant> rma = Sentencia::ejecutarUna(
-                m_transaccion,
+            const QVector<QVariant> rma = m_sentencias.ejecutarUna(
                 QStringLiteral("SELECT S.CODIGO || ' - ' || C.NUMERO AS RMA FROM CABECERARMAPROVEEDORES C\n"
                                "  LEFT OUTER JOIN SERIESDOCUMENTOS S ON (S.IDSERIESDOCUMENTOS = C.SERIE)\n"
                                "WHERE (C.IDCABRMA = :PARIDCABRMA)"),
@@ -498,11 +490,8 @@ void TDatosRMAClientes::actualizarCabeceraDesdeLineas(int idCabecera)
         c.abrir();
         if (c.vacio()) return;
     }
-    qPesoArticulo.cerrar();
-    qPesoArticulo.ParamByName(QStringLiteral("CABRMA"), idCabecera);
-    qPesoArticulo.abrir();
-    const QVariant peso = qPesoArticulo.campo(0).valor();
-    qPesoArticulo.cerrar();
+    const QVariant peso =
+        m_sentencias.ejecutarUna(qPesoArticulo.textoSql(), {{QStringLiteral("CABRMA"), idCabecera}}).value(0);
     const bool cerrada = !hayLineasAbiertas(idCabecera);
     if (enlaces.controlesCabecera) enlaces.controlesCabecera(false);
     try {
@@ -600,8 +589,7 @@ void TDatosRMAClientes::instalarReglasAverias()
         f(ds, "USUARIOMODIFICACION").fijarValor(m_contexto.IdUsuario);
     };
     a.eventos.antesDeGrabar = [this](ConjuntoDatos &ds) {
-        const QVector<QVariant> usado = Sentencia::ejecutarUna(
-            m_transaccion,
+        const QVector<QVariant> usado = m_sentencias.ejecutarUna(
             QStringLiteral("SELECT COUNT(*) FROM AVERIASLOCALIZACIONES WHERE (GRUPOEMPRESAS = :GRUPO) "
                            "AND (CODIGO = :CODIGO) AND (TIPO = :TIPO) "
                            "AND (IDAVERIASLOCALIZACIONES <> :ID)"),

@@ -61,7 +61,7 @@ TDatosRMAClientes::TDatosRMAClientes(TDatosRMAProveedores &proveedores, Contexto
       tArticulosExtraviados(&proveedores.IBTProveedores),
       qArticulosExtraviados(&proveedores.IBTProveedores), qUltimoCodigo(&proveedores.IBTProveedores),
       m_proveedores(proveedores), m_contexto(contexto), m_transaccion(proveedores.IBTProveedores),
-      m_preferencias(&preferenciasPorDefecto())
+      m_preferencias(&preferenciasPorDefecto()), m_sentencias(proveedores.IBTProveedores)
 {
     configurarDatasets();
     instalarReglasCabecera();
@@ -332,8 +332,7 @@ bool TDatosRMAClientes::ComprobarNumero(int empresa, int serie, qint64 numero, c
     if (serie == 0 || numero == 0) return false;
     // The table is always one of the module's own header tables, never a typed text.
     Q_ASSERT(tabla == kTablaCabeceras || tabla == QStringLiteral("CABECERARMAPROVEEDORES"));
-    const QVector<QVariant> f = Sentencia::ejecutarUna(
-        m_transaccion,
+    const QVector<QVariant> f = m_sentencias.ejecutarUna(
         QStringLiteral("SELECT COUNT(*) AS EXISTE FROM ") + tabla +
             QStringLiteral(" WHERE ((EMPRESA = :ParIdEmpresa) AND (SERIE = :ParIdSerie) AND "
                            "(NUMERO = :ParNumero));"),
@@ -410,28 +409,43 @@ void TDatosRMAClientes::ControlDatosTransporte()
 
 void TDatosRMAClientes::CargarRxCabeceraClientes()
 {
-    QString sql = QStringLiteral("SELECT DISTINCT IDCABRMA FROM CABECERARMACLIENTES\n"
+    // IDCABRMA is the key: the ids are distinct without asking the engine to sort them. A
+    // company may hold hundreds of thousands of RMAs: the first ones are read now and the rest
+    // as the browsing reaches them, from the same cursor.
+    QString sql = QStringLiteral("SELECT IDCABRMA FROM CABECERARMACLIENTES\n"
                                  "WHERE (EMPRESA = :ParIdEmpresa)");
     QVariantHash parametros{{QStringLiteral("ParIdEmpresa"), m_contexto.IdEmpresa}};
     if (m_preferencias->VerSoloUsuarioActivo_SN == 1) {
-        sql += QStringLiteral("\n  AND (USUALTA LIKE :ParUsuario)");
-        parametros.insert(QStringLiteral("ParUsuario"),
-                          m_contexto.Usuario + QStringLiteral(" %"));
+        sql += QStringLiteral("\n  AND (USUALTA LIKE :ParUsuario ESCAPE '\\')");
+        QString usuario = m_contexto.Usuario;
+        usuario.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+            .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+            .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+        parametros.insert(QStringLiteral("ParUsuario"), usuario + QStringLiteral(" %"));
     }
-    Sentencia s(m_transaccion);
-    s.preparar(sql);
+    auto cursor = std::make_shared<Sentencia>(m_transaccion);
+    cursor->preparar(sql);
     for (auto it = parametros.constBegin(); it != parametros.constEnd(); ++it)
-        s.fijar(it.key(), it.value());
-    QVector<qint32> ids;
-    s.abrir();
-    while (s.siguiente())
-        ids.append(s.valor(0).toInt());
-    ids.squeeze();
+        cursor->fijar(it.key(), it.value());
+    cursor->abrir();
+    auto leer = [cursor](QVector<qint32> &ids, int n) {
+        int leidas = 0;
+        while (leidas < n && cursor->siguiente()) {
+            ids.append(cursor->valor(0).toInt());
+            ++leidas;
+        }
+        return leidas;
+    };
+    constexpr int kPrimeras = 1000;
+    QVector<qint32> primeras;
+    primeras.reserve(kPrimeras);
+    const bool hayMas = leer(primeras, kPrimeras) == kPrimeras;
     const bool antes = m_cargandoLista;
     m_cargandoLista = true;
     try {
         RxCabeceraClientes.abrir();
-        RxCabeceraClientes.cargarEnteros(ids);
+        RxCabeceraClientes.cargarEnteros(primeras, hayMas ? TbvRxMemoryData::FuenteEnteros(leer)
+                                                          : TbvRxMemoryData::FuenteEnteros());
     } catch (...) {
         m_cargandoLista = antes;
         throw;
@@ -523,8 +537,7 @@ TDatosRMAClientes::ResultadoRMA TDatosRMAClientes::InsercionRMAProveedor()
     QVariant albaranCompra, albaranVenta;
     const QVariant serie = l.campo(QStringLiteral("NUMSERIEENTRADA")).valor();
     if (serie.toInt() > 0) {
-        const QVector<QVariant> f = Sentencia::ejecutarUna(
-            m_transaccion,
+        const QVector<QVariant> f = m_sentencias.ejecutarUna(
             QStringLiteral("SELECT FC.PROVEEDOR, N.LINEAALBARANCOMPRA, N.LINEAALBARANVENTA\n"
                            "FROM NUMEROSSERIE N\n"
                            "  LEFT OUTER JOIN LINEASALBARANCOMPRA LAC ON (LAC.IDLINEASALBARANCOMPRA = N.LINEAALBARANCOMPRA)\n"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CacheSentencias.h"
 #include "TbvIBDataSet.h"
 #include "TbvIBQuery.h"
 #include "TbvIBStoredProc.h"
@@ -209,6 +210,7 @@ private:
     ContextoTrabajo &m_contexto;
     Transaccion &m_transaccion;
     Preferencias *m_preferencias;
+    CacheSentencias m_sentencias;
 
     // Remembered between the start of an edit and its post.
     int m_clienteAnterior = 0;

@@ -3,6 +3,8 @@
 #include "ErrorBaseDatos.h"
 #include "SellosRMA.h"
 
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 using namespace rma;
@@ -435,6 +437,25 @@ TEST(DatosRMAClientes, ListaDeCabecerasDelUsuarioActivo)
     ASSERT_EQ(e.rma().RxCabeceraClientes.recuento(), 1);
     EXPECT_EQ(e.rma().RxCabeceraClientes.campo(0).comoEntero(),
               valorBd(e, QStringLiteral("SELECT IDCABRMA FROM CABECERARMACLIENTES WHERE NUMERO = 1")).toInt());
+
+    // A long list arrives in parts as the browsing reaches its end, every id once.
+    e.preferencias.VerSoloUsuarioActivo_SN = 0;
+    e.ejecutar(QStringLiteral(
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 2500) DO BEGIN "
+        "INSERT INTO CABECERARMACLIENTES (IDCABRMA, EMPRESA, SERIE, NUMERO, FECHAALTA, CLIENTE, "
+        "FECHALIMITE, ESTADO, ALMACEN) VALUES (GEN_ID(GENIDCABECERASRMACLIENTES, 1), 3, 10, "
+        "100 + :I, CURRENT_TIMESTAMP, 100, CURRENT_TIMESTAMP, 'P', 1); I = I + 1; END END"));
+    TbvRxMemoryData &lista = e.rma().RxCabeceraClientes;
+    e.rma().CargarRxCabeceraClientes();
+    EXPECT_LT(lista.recuento(), 2502);
+    QSet<int> vistos;
+    for (lista.primero(); !lista.eof(); lista.siguiente())
+        vistos.insert(lista.campo(0).comoEntero());
+    EXPECT_EQ(vistos.size(), 2502);
+    EXPECT_EQ(lista.recuento(), 2502);
+    lista.primero();
+    lista.ultimo();
+    EXPECT_EQ(lista.filaActual(), 2501);
 }
 
 TEST(DatosRMAClientes, AveriasYLocalizaciones)
@@ -502,4 +523,57 @@ TEST(DatosRMAClientes, CatalogoDeAccesorios)
     m.RxArticulos.grabar();
     EXPECT_EQ(m.RxArticulos.campo(QStringLiteral("IdArticulos")).comoEntero(), 51);
     EXPECT_EQ(valorBd(e, QStringLiteral("SELECT COUNT(*) FROM ACCESORIOS WHERE ARTICULO = 51")).toInt(), 1);
+}
+
+TEST(DatosRMAClientes, LineasDelModuloGeneralSiguenLasMismasReglas)
+{
+    RMA_EXIGIR_BASE_DATOS();
+    E e;
+    const int id = e.nuevaCabecera(E::kSerieWeb);
+    e.nuevaLinea();
+    TbvIBDataSet &t = e.modulos->datos->tLineasRMAClientes;
+    t.ParamByName(QStringLiteral("PARIDCABRMA"), id);
+    t.abrir();
+    t.editar();
+    EXPECT_FALSE(t.campo(QStringLiteral("FECHAMODIFICACION")).esNulo());
+    t.campo(QStringLiteral("PENDIENTERECEPCION")).fijarValor(1);
+    t.grabar();
+    EXPECT_EQ(t.campo(QStringLiteral("ACTUALIZARWEBSN")).comoEntero(), 1);
+    const auto h = e.historial(id);
+    ASSERT_FALSE(h.isEmpty());
+    EXPECT_EQ(h.last().tipo, QStringLiteral("R"));
+    EXPECT_EQ(h.last().notas, QStringLiteral("Recepcionado = 1\r\nACTUALIZARWEBSN = 1\r\n"));
+
+    e.negarPermiso(QStringLiteral("TIPOACCESO_LIN_RMACLIENTES"), QStringLiteral("L"));
+    EXPECT_THROW(t.editar(), OperacionAbortada);
+    EXPECT_EQ(t.estado(), EstadoConjunto::Navegacion);
+}
+
+TEST(DatosRMAClientes, SeleccionDeLineasSinResolver)
+{
+    RMA_EXIGIR_BASE_DATOS();
+    E e;
+    e.nuevaCabecera();
+    e.nuevaLinea();
+    TDatos &datos = *e.modulos->datos;
+    QList<int> mostradas;
+    int filas = 0;
+    TDatos::mostrarRMAsSinResolver = [&](TDatos &d, int tipo) {
+        mostradas << tipo;
+        d.qRMAsSinResolver.leerTodo();
+        filas = d.qRMAsSinResolver.recuento();
+    };
+    datos.RealizarSeleccion(1, 30);
+    datos.RealizarSeleccion(2, 30); // nothing received yet
+    EXPECT_EQ(mostradas, QList<int>{1});
+    EXPECT_EQ(filas, 1);
+    e.editarLinea(1, {{QStringLiteral("PENDIENTERECEPCION"), 1},
+                      {QStringLiteral("FECHARECEPCION"), QDateTime::currentDateTime()}});
+    datos.RealizarSeleccion(2, 30);
+    EXPECT_EQ(mostradas, (QList<int>{1, 2}));
+    // Already on screen: not shown twice.
+    datos.RMAsSinResolverVisibleSN = true;
+    datos.RealizarSeleccion(2, 30);
+    EXPECT_EQ(mostradas.size(), 2);
+    TDatos::mostrarRMAsSinResolver = nullptr;
 }
