@@ -1812,3 +1812,15 @@ END^
 SET TERM ; ^
 
 COMMIT;
+
+/* Lookup edits and search windows: a scanned or typed serial number is found by its prefix
+   as typed and upper-cased (also when the unit is read through its article), an article by
+   its EAN from a bar-code reader, and the lists by name are read in name order. */
+CREATE INDEX IX_NUMEROSSERIE_SERIE_MAY ON NUMEROSSERIE COMPUTED BY (UPPER(NUMEROSERIE));
+CREATE INDEX IX_ARTICULOS_CODIGO_MAY ON ARTICULOS COMPUTED BY (UPPER(CODIGO));
+CREATE INDEX IX_ARTICULOS_EAN ON ARTICULOS (CODIGOEAN);
+CREATE INDEX IX_ARTICULOS_NOMBRE ON ARTICULOS (NOMBRE);
+CREATE INDEX IX_CLIENTES_CODIGO_MAY ON CLIENTES COMPUTED BY (UPPER(CODIGO));
+CREATE INDEX IX_CLIENTES_NOMBRE ON CLIENTES (NOMBRE);
+
+COMMIT;

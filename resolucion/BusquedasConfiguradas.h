@@ -1,0 +1,52 @@
+#pragma once
+
+#include "BusquedaSql.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace rma {
+
+class BusquedaLookup;
+
+// The kinds of row a field of the module names.
+enum class TipoBusqueda {
+    Articulo,
+    NumeroSerie,
+    Cliente,
+    Proveedor,
+    Almacen,
+    Transportista,
+    Tecnico,
+    Averia,
+    Localizacion,
+    Serie,
+};
+
+// How a lookup edit of one kind is set up: its query, the columns of its search window, the
+// options and the texts. The screens start from these and add what is theirs (parameters,
+// extra conditions in their own copy of the query).
+struct DefinicionBusqueda
+{
+    QStringList SQL;
+    // The query of the search without a window when it must differ from the window's (see
+    // BusquedaLookup::SQLSinVentana); empty = SQL.
+    QStringList SQLSinVentana;
+    QStringList FormatoCampos;       // "field@width@title"
+    QStringList OrigenFormatoCampos; // search column per entry, may be empty
+    ConjuntoTOpciones OpcionesBusqueda;
+    QString Caption_Ventana;
+    bool Ventana_Scan_Grande = true;
+    // Filter by the company (true) or by the company group (false)?
+    bool porEmpresa = false;
+    QStringList CondicionesLectorCodigos;
+};
+
+DefinicionBusqueda definicionBusqueda(TipoBusqueda tipo);
+
+// Configures a lookup with a definition; `idEmpresa` / `idGrupo` are the working context's and
+// give ValorGrupoEmpresas by the definition's filter.
+void aplicarDefinicion(BusquedaLookup &busqueda, const DefinicionBusqueda &definicion,
+                       int idEmpresa, int idGrupo);
+
+} // namespace rma
