@@ -18,7 +18,14 @@ namespace rma {
 
 EnlaceCampo::EnlaceCampo(QWidget *widget, ConjuntoDatos *conjunto, const QString &campo,
                          QObject *parent)
-    : QObject(parent ? parent : widget), m_widget(widget), m_conjunto(conjunto), m_campo(campo)
+    : EnlaceCampo(widget, conjunto, campo, Adaptador{}, parent)
+{
+}
+
+EnlaceCampo::EnlaceCampo(QWidget *widget, ConjuntoDatos *conjunto, const QString &campo,
+                         Adaptador adaptador, QObject *parent)
+    : QObject(parent ? parent : widget), m_widget(widget), m_conjunto(conjunto), m_campo(campo),
+      m_adaptador(std::move(adaptador))
 {
     auto refrescar = [this] { mostrar(); };
     connect(conjunto, &ConjuntoDatos::abierto, this, refrescar);
@@ -46,6 +53,7 @@ bool EnlaceCampo::escrituraDiferida() const
 
 void EnlaceCampo::conectarWidget()
 {
+    if (m_adaptador.leer) return;
     auto alEscribir = [this] {
         if (!m_mostrando) escribir();
     };
@@ -82,7 +90,9 @@ void EnlaceCampo::mostrar()
     const Campo *c = campo();
     const QVariant v = c ? c->valor() : QVariant();
     m_widget->setEnabled(c != nullptr);
-    if (auto *e = qobject_cast<QLineEdit *>(m_widget.data())) {
+    if (m_adaptador.mostrar) {
+        m_adaptador.mostrar(c, v);
+    } else if (auto *e = qobject_cast<QLineEdit *>(m_widget.data())) {
         if (c && c->tipo() == TipoDato::Numerico)
             e->setText(v.isNull() ? QString() : c->textoVisualizacion().remove(QLatin1Char('.')));
         else if (c && c->esNumerico())
@@ -122,7 +132,9 @@ bool EnlaceCampo::escribir()
     Campo *c = campo();
     if (!c || !m_widget || m_mostrando) return false;
     QVariant valor;
-    if (auto *e = qobject_cast<QLineEdit *>(m_widget.data())) {
+    if (m_adaptador.leer) {
+        valor = m_adaptador.leer();
+    } else if (auto *e = qobject_cast<QLineEdit *>(m_widget.data())) {
         valor = e->text();
     } else if (auto *p = qobject_cast<QPlainTextEdit *>(m_widget.data())) {
         valor = p->toPlainText();
@@ -141,6 +153,13 @@ bool EnlaceCampo::escribir()
     } else if (auto *dt = qobject_cast<QDateTimeEdit *>(m_widget.data())) {
         valor = dt->dateTime();
     }
+    return escribirValor(valor);
+}
+
+bool EnlaceCampo::escribirValor(const QVariant &valor)
+{
+    Campo *c = campo();
+    if (!c || !m_widget || m_mostrando) return false;
     try {
         if (!m_conjunto->enEdicion()) m_conjunto->editar();
         c->fijarValor(valor);

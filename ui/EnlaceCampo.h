@@ -7,6 +7,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 namespace rma {
 
 // Binds an edit to a field of a dataset: the edit shows the current row's value and follows
@@ -25,6 +27,17 @@ public:
     EnlaceCampo(QWidget *widget, ConjuntoDatos *conjunto, const QString &campo,
                 QObject *parent = nullptr);
 
+    // For a widget the binding does not know (a radio group, an image, a look-up combo): how
+    // the field's value is shown in it and read back from it. The widget calls escribir()
+    // itself when the user changes it.
+    struct Adaptador
+    {
+        std::function<void(const Campo *campo, const QVariant &valor)> mostrar;
+        std::function<QVariant()> leer;
+    };
+    EnlaceCampo(QWidget *widget, ConjuntoDatos *conjunto, const QString &campo, Adaptador adaptador,
+                QObject *parent = nullptr);
+
     QWidget *widget() const { return m_widget; }
     ConjuntoDatos *conjunto() const { return m_conjunto; }
     const QString &nombreCampo() const { return m_campo; }
@@ -35,6 +48,10 @@ public:
     // Writes what the edit holds into the field (editing the row if needed). False when the
     // value was refused.
     bool escribir();
+    // Writes a value into the field as if the user had put it in the edit.
+    bool escribirValor(const QVariant &valor);
+    // True while the edit is being filled from the field (its change signals are not the user).
+    bool mostrando() const { return m_mostrando; }
 
 private:
     void conectarWidget();
@@ -43,6 +60,7 @@ private:
     QPointer<QWidget> m_widget;
     QPointer<ConjuntoDatos> m_conjunto;
     QString m_campo;
+    Adaptador m_adaptador;
     bool m_mostrando = false;
 };
 
