@@ -1,0 +1,170 @@
+// The navigator of the maintenance base: which dataset it works on, its buttons' state and
+// what each button does.
+#include "TFormMantenimientoRMA.h"
+
+#include "ConjuntoDatosSql.h"
+#include "Mensajes.h"
+#include "TFormPrincipal.h"
+#include "TbvDBEdit.h"
+
+#include <QAction>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace rma {
+
+ConjuntoDatos *TFormMantenimientoRMA::conjuntoNavegador() const
+{
+    return m_pestanas->currentIndex() == 0 ? static_cast<ConjuntoDatos *>(DataSourcebvQuery)
+                                           : DataSourcebvTable;
+}
+
+void TFormMantenimientoRMA::enlazarNavegador()
+{
+    ConjuntoDatos *c = conjuntoNavegador();
+    if (m_enlazado != c) {
+        if (m_enlazado) disconnect(m_enlazado, nullptr, this, nullptr);
+        m_enlazado = c;
+        if (c) {
+            auto actualizar = [this] { actualizarNavegador(); };
+            connect(c, &ConjuntoDatos::abierto, this, actualizar);
+            connect(c, &ConjuntoDatos::cerrado, this, actualizar);
+            connect(c, &ConjuntoDatos::reiniciado, this, actualizar);
+            connect(c, &ConjuntoDatos::estadoCambiado, this, actualizar);
+            connect(c, &ConjuntoDatos::posicionCambiada, this, actualizar);
+            connect(c, &ConjuntoDatos::filaEliminada, this, actualizar);
+        }
+    }
+    if (m_pestanas->currentIndex() == 1 && DataSourcebvTable && !IdPrincipal.isEmpty() &&
+        (!m_editId->enlace() || m_editId->enlace()->conjunto() != DataSourcebvTable))
+        m_editId->enlazar(DataSourcebvTable, IdPrincipal);
+    actualizarNavegador();
+}
+
+void TFormMantenimientoRMA::actualizarNavegador()
+{
+    if (m_navegador.isEmpty()) return;
+    const bool enLista = m_pestanas->currentIndex() == 0;
+    ConjuntoDatos *c = conjuntoNavegador();
+    const bool activo = c && c->activo();
+    const bool editando = activo && c->enEdicion();
+    const bool ficha = DataSourcebvTable && DataSourcebvTable->activo();
+    const bool fichaEditando = ficha && DataSourcebvTable->enEdicion();
+    const bool hayFilas = activo && !c->vacio();
+    auto fijar = [this](BotonNavegador b, bool v) { botonNavegador(b)->setEnabled(v); };
+    fijar(BotonNavegador::Primero, hayFilas && !c->bof());
+    fijar(BotonNavegador::Anterior, hayFilas && !c->bof());
+    fijar(BotonNavegador::Siguiente, hayFilas && (!c->eof() || c->hayMasFilas()));
+    fijar(BotonNavegador::Ultimo, hayFilas && (!c->eof() || c->hayMasFilas()));
+    fijar(BotonNavegador::Insertar, ficha);
+    fijar(BotonNavegador::Editar, ficha && hayFilas && !fichaEditando);
+    fijar(BotonNavegador::Borrar, ficha && hayFilas && !(enLista && fichaEditando));
+    fijar(BotonNavegador::Grabar, !enLista && fichaEditando);
+    fijar(BotonNavegador::Cancelar, !enLista && fichaEditando);
+    fijar(BotonNavegador::Refrescar, activo && !editando);
+    fijar(BotonNavegador::Excel, enLista);
+    actualizarAcciones();
+}
+
+void TFormMantenimientoRMA::pulsar(BotonNavegador boton)
+{
+    QToolButton *b = botonNavegador(boton);
+    if (!b || !b->isEnabled()) return;
+    if (!antesDeBoton(boton)) return;
+    ejecutarInformando([this, boton] { accionNavegador(boton); });
+    despuesDeBoton(boton);
+    actualizarNavegador();
+}
+
+bool TFormMantenimientoRMA::antesDeBoton(BotonNavegador boton)
+{
+    (void)boton;
+    return true;
+}
+
+void TFormMantenimientoRMA::despuesDeBoton(BotonNavegador boton)
+{
+    (void)boton;
+}
+
+void TFormMantenimientoRMA::accionNavegador(BotonNavegador boton)
+{
+    ConjuntoDatos *c = conjuntoNavegador();
+    // Changes are made in the record tab: from the list, the navigator takes the user there
+    // with the list's row (the list itself is read-only).
+    auto aLaFicha = [this] {
+        if (m_pestanas->currentIndex() != 1) m_pestanas->setCurrentIndex(1);
+        return DataSourcebvTable;
+    };
+    switch (boton) {
+    case BotonNavegador::Primero:
+        c->primero();
+        break;
+    case BotonNavegador::Anterior:
+        c->anterior();
+        break;
+    case BotonNavegador::Siguiente:
+        c->siguiente();
+        break;
+    case BotonNavegador::Ultimo:
+        c->ultimo();
+        break;
+    case BotonNavegador::Insertar: {
+        ConjuntoDatos *ficha = aLaFicha();
+        if (ficha->enEdicion()) ficha->grabar();
+        ficha->insertar();
+        if (m_pestanas->currentIndex() == 1 && Visualizado) enfocar(ControlFocoFicha);
+        break;
+    }
+    case BotonNavegador::Editar:
+        aLaFicha()->editar();
+        enfocar(ControlFocoFicha);
+        break;
+    case BotonNavegador::Borrar: {
+        ConjuntoDatos *ficha = aLaFicha();
+        if (!PedirConfirmacion(TextosMantenimiento::TituloBorrar,
+                               TextosMantenimiento::PreguntaBorrar))
+            return;
+        ficha->borrar();
+        break;
+    }
+    case BotonNavegador::Grabar:
+        DataSourcebvTable->grabar();
+        break;
+    case BotonNavegador::Cancelar:
+        DataSourcebvTable->cancelar();
+        break;
+    case BotonNavegador::Refrescar:
+        if (auto *sql = qobject_cast<ConjuntoDatosSql *>(c)) sql->refrescar();
+        break;
+    case BotonNavegador::Imprimir:
+        Imprimir();
+        break;
+    case BotonNavegador::Ayuda:
+        MostrarAyudaPantalla();
+        break;
+    case BotonNavegador::Ventanas:
+        Q_EMIT menuVentanasSolicitado();
+        break;
+    case BotonNavegador::Excel:
+        ExportarExcel();
+        break;
+    case BotonNavegador::Cerrar:
+        CerrarFormulario();
+        break;
+    }
+}
+
+void TFormMantenimientoRMA::Imprimir()
+{
+    Q_EMIT imprimirSolicitado();
+    if (botonNavegador(BotonNavegador::Refrescar)->isEnabled()) pulsar(BotonNavegador::Refrescar);
+}
+
+void TFormMantenimientoRMA::MostrarAyudaPantalla()
+{
+    Q_EMIT ayudaSolicitada(TemaAyuda);
+    if (TFormPrincipal *principal = TFormPrincipal::instancia()) principal->MostrarAyuda(TemaAyuda);
+}
+
+} // namespace rma

@@ -1,0 +1,358 @@
+#include "BaseDatosPrueba.h"
+#include "ControlFiltros.h"
+#include "EsquemaSuite.h"
+#include "FiltroLista.h"
+#include "MensajesGuion.h"
+#include "ModeloConjuntoDatos.h"
+#include "Sentencia.h"
+#include "TFormDialogoFiltrarRMA.h"
+#include "TFormElegirColumnas.h"
+#include "TFormElegirListaDoble.h"
+#include "TFormElegirOrden.h"
+#include "TFormInsertarFiltro.h"
+#include "TbvIBQuery.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace rma;
+using namespace rma::pruebas;
+
+namespace {
+
+const QStringList kIniciales{QStringLiteral("ID\t6\tNúmero"), QStringLiteral("TEXTO\t30\tTexto"),
+                             QStringLiteral("NUMERO\t10\tImporte"),
+                             QStringLiteral("FECHA\t10\tFecha~Alta")};
+
+TEST(FiltroDialogosColumnas, AceptarSinColumnasMuestraLasIniciales)
+{
+    QTemporaryDir dir;
+    ColumnasRejilla::setFicheroRejillas(dir.filePath(QStringLiteral("Rejillas.ini")));
+    ColumnasRejilla columnas;
+    columnas.setNombreRejilla(QStringLiteral("Prueba"));
+    columnas.setIniciales(kIniciales);
+    columnas.setVisibles({kIniciales[2]});
+
+    TFormSeleccionColumnas d(columnas.iniciales(), columnas.visibles());
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Seleccione Columnas de Visualización"));
+    EXPECT_EQ(d.Selector->ListaDerecha->count(), 1);
+    QTest::mouseClick(d.Selector->BotonTodasIzquierda, Qt::LeftButton);
+    QTest::mouseClick(d.BotonAceptar, Qt::LeftButton);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    columnas.setVisibles(d.columnas());
+    EXPECT_EQ(columnas.visibles(), kIniciales);
+
+    // Two columns, the second moved above the first.
+    TFormSeleccionColumnas e(columnas.iniciales(), {});
+    e.Selector->ListaIzquierda->setCurrentRow(1);
+    QTest::mouseClick(e.Selector->BotonDerecha, Qt::LeftButton);
+    e.Selector->ListaIzquierda->setCurrentRow(2); // FECHA, now third of the three left
+    QTest::mouseClick(e.Selector->BotonDerecha, Qt::LeftButton);
+    QTest::mouseClick(e.Selector->BotonSubir, Qt::LeftButton);
+    QTest::mouseClick(e.BotonAceptar, Qt::LeftButton);
+    EXPECT_EQ(e.columnas(), (QStringList{kIniciales[3], kIniciales[1]}));
+
+    TFormSeleccionColumnasRMA o(kIniciales);
+    EXPECT_EQ(o.Selector->LabelDerecha->text(), QStringLiteral("Ordenado por"));
+    o.Selector->ListaIzquierda->setCurrentRow(2);
+    QTest::mouseClick(o.Selector->BotonDerecha, Qt::LeftButton);
+    QTest::mouseClick(o.BotonAceptar, Qt::LeftButton);
+    EXPECT_EQ(o.campos(), QStringList{QStringLiteral("NUMERO")});
+    ColumnasRejilla::setFicheroRejillas({});
+}
+
+TEST(FiltroDialogosInsertar, NuevoYDeOtroUsuario)
+{
+    FiltroGuardado nuevo;
+    nuevo.nombre = QStringLiteral("Propuesto");
+    TFormInsertarFiltro d(nuevo, kIniciales, 7);
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Insertar Filtro Actual"));
+    EXPECT_EQ(d.Paginas->tabText(0), QStringLiteral("&1 Datos Principales"));
+    EXPECT_EQ(d.EditNombre->text(), QStringLiteral("Propuesto"));
+    EXPECT_EQ(d.SelectorColumnas->elegidos(), kIniciales);
+    EXPECT_TRUE(d.SelectorOrden->elegidos().isEmpty());
+    EXPECT_FALSE(d.CheckPrivado->isChecked());
+    d.CheckActivo->setChecked(true);
+    EXPECT_TRUE(d.CheckPrivado->isChecked());
+    EXPECT_TRUE(d.resultado().privado);
+
+    FiltroGuardado ajeno;
+    ajeno.id = 4;
+    ajeno.usuarioAlta = 9;
+    ajeno.defecto = true;
+    ajeno.columnas = {kIniciales[2], kIniciales[0]};
+    ajeno.camposOrdenacion = {QStringLiteral("FECHA")};
+    TFormInsertarFiltro e(ajeno, kIniciales, 7);
+    EXPECT_FALSE(e.CheckPrivado->isEnabled());
+    EXPECT_FALSE(e.CheckActivo->isEnabled());
+    EXPECT_EQ(e.SelectorColumnas->elegidos(), ajeno.columnas);
+    EXPECT_EQ(e.SelectorOrden->elegidos(), ajeno.camposOrdenacion);
+    // Another user's public default stays public.
+    EXPECT_FALSE(e.resultado().privado);
+    EXPECT_TRUE(e.resultado().defecto);
+}
+
+QString plantillaPantallas()
+{
+    return plantilla(QStringLiteral("filtros_pantallas"), [](Conexion &, Transaccion &t) {
+        crearEsquemaSuite(t);
+        for (const char *sql :
+             {"CREATE TABLE PRUEBAFILTRO (ID INTEGER NOT NULL PRIMARY KEY, EMPRESA INTEGER, "
+              "TEXTO VARCHAR(60), NUMERO NUMERIC(15,2), FECHA TIMESTAMP)",
+              "INSERT INTO PRUEBAFILTRO VALUES (1, 1, 'rojo', 10, '3/1/2024')",
+              "INSERT INTO PRUEBAFILTRO VALUES (2, 1, 'verde', 12345.5, '3/2/2024')",
+              "INSERT INTO PRUEBAFILTRO VALUES (3, 1, 'azul', 20000, '3/3/2024')",
+              "INSERT INTO PRUEBAFILTRO VALUES (4, 2, 'rojo', 10, '3/1/2024')"}) {
+            Sentencia::ejecutarUna(t, QString::fromUtf8(sql));
+            t.commitRetaining();
+        }
+    });
+}
+
+class FiltroDialogosBD : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!servidorDisponible()) GTEST_SKIP() << "Sin servidor Firebird de pruebas";
+        ColumnasRejilla::setFicheroRejillas(dir.filePath(QStringLiteral("Rejillas.ini")));
+        bd = std::make_unique<BaseDatosPrueba>(plantillaPantallas());
+        q = std::make_unique<TbvIBQuery>(&bd->transaccion());
+        q->setObjectName(QStringLiteral("IBQPrueba"));
+        q->SQL = QStringList{
+            QStringLiteral("SELECT PRUEBAFILTRO.ID, PRUEBAFILTRO.TEXTO, PRUEBAFILTRO.NUMERO, "
+                           "PRUEBAFILTRO.FECHA"),
+            QStringLiteral("FROM PRUEBAFILTRO"),
+            QStringLiteral("WHERE (PRUEBAFILTRO.EMPRESA = :ParIdEmpresa)"),
+            QStringLiteral("ORDER BY PRUEBAFILTRO.ID"),
+        };
+        control = std::make_unique<ControlFiltros>(*q);
+        FiltroLista &f = control->filtro();
+        f.FiltroPrincipal = QStringLiteral("ParIdEmpresa");
+        f.ValorFiltroPrincipal = 1;
+        f.IdPrincipal = QStringLiteral("ID");
+        f.IdUsuario = 7;
+        f.Columnas.setIniciales(kIniciales);
+        f.Columnas.setNombreRejilla(QStringLiteral("IBQPrueba"));
+        EstadoFiltrosCompartido::global() = {};
+    }
+    void TearDown() override { ColumnasRejilla::setFicheroRejillas({}); }
+
+    QList<int> ids()
+    {
+        QList<int> r;
+        q->leerTodo();
+        for (int i = 0; i < q->recuento(); ++i)
+            r.append(q->valorEnFila(i, 0).toInt());
+        return r;
+    }
+
+    QTemporaryDir dir;
+    MensajesGuion mensajes;
+    std::unique_ptr<BaseDatosPrueba> bd;
+    std::unique_ptr<TbvIBQuery> q;
+    std::unique_ptr<ControlFiltros> control;
+};
+
+TEST_F(FiltroDialogosBD, ConstruirGuardarCargarYAplicar)
+{
+    FiltroLista &f = control->filtro();
+    TFormDialogoFiltrarRMA d(f, QStringLiteral("TEXTO"), QStringLiteral("rojo"));
+    d.show();
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Filtrar Información de: BQPruebs."));
+    EXPECT_EQ(d.Paginas->currentWidget(), d.PaginaTexto);
+    EXPECT_EQ(d.EditTexto->text(), QStringLiteral("rojo"));
+
+    // Two values of one column: one condition line, two readable lines.
+    QTest::keyClick(d.EditTexto, Qt::Key_Return);
+    d.seleccionarCampo(1);
+    d.EditTexto->setText(QStringLiteral("az*"));
+    QTest::keyClick(d.EditTexto, Qt::Key_Return);
+    EXPECT_EQ(d.ListaLineas->count(), 2);
+    EXPECT_EQ(d.ListaLineas->item(1)->text(), QStringLiteral("Texto (az%) "));
+    EXPECT_EQ(d.estado().condiciones.size(), 1);
+
+    // Numbers: Enter in "Desde" goes to "Hasta"; the Spanish number is written as a number.
+    d.seleccionarCampo(2, QVariant());
+    ASSERT_EQ(d.Paginas->currentWidget(), d.PaginaNumeros);
+    d.EditDesde->setText(QStringLiteral("12.345,5"));
+    d.EditHasta->clear();
+    d.BotonAnadir->click();
+    ASSERT_EQ(d.estado().condiciones.size(), 2);
+    EXPECT_TRUE(d.estado().condiciones[1].contains(QStringLiteral(">= 12345.5 )")));
+
+    // Removing the number's readable line takes its condition with it.
+    d.ListaLineas->setCurrentRow(2);
+    d.BotonBorrarCampo->click();
+    EXPECT_EQ(d.estado().condiciones.size(), 1);
+    EXPECT_EQ(d.ListaLineas->count(), 2);
+
+    // Saving: the dialog's values go to the row.
+    d.ComboFiltro->setEditText(QStringLiteral("Rojos y azules"));
+    FiltroGuardado pedido;
+    d.pedirDatosFiltro = [&](const FiltroGuardado &g) -> std::optional<FiltroGuardado> {
+        pedido = g;
+        FiltroGuardado r = g;
+        r.camposOrdenacion = {QStringLiteral("TEXTO")};
+        return r;
+    };
+    d.BotonGuardar->click();
+    EXPECT_EQ(pedido.nombre, QStringLiteral("Rojos y azules"));
+    EXPECT_EQ(d.BotonGuardar->text(), QStringLiteral("Cambiar"));
+    const auto guardados = f.filtrosOfrecidos();
+    ASSERT_EQ(guardados.size(), 1);
+    EXPECT_EQ(guardados[0].camposSeleccionados, d.estado().legibles);
+    EXPECT_EQ(guardados[0].clausulaWhere, d.estado().condiciones);
+
+    // A picture of the dialog, to look at it.
+    const QString capturas = QCoreApplication::applicationDirPath() + QStringLiteral("/capturas");
+    QDir().mkpath(capturas);
+    d.grab().save(capturas + QStringLiteral("/filtrar_informacion.png"));
+
+    d.BotonAplicar->click();
+    EXPECT_TRUE(d.aplicado());
+    EXPECT_EQ(ids(), (QList<int>{1, 3}));
+
+    // A fresh dialog loads it back.
+    TFormDialogoFiltrarRMA e(f, QStringLiteral("TEXTO"), {});
+    EXPECT_EQ(e.BotonGuardar->text(), QStringLiteral("Guardar"));
+    e.ComboFiltro->setCurrentIndex(0);
+    e.BotonSeleccionarFiltro->click();
+    EXPECT_EQ(e.ListaLineas->count(), 2);
+    EXPECT_EQ(e.estado().camposOrdenacion, QStringList{QStringLiteral("TEXTO")});
+    EXPECT_EQ(e.BotonGuardar->text(), QStringLiteral("Cambiar"));
+
+    // Without readable lines nothing is stored.
+    e.BotonBorrarTodo->click();
+    e.BotonGuardar->click();
+    EXPECT_EQ(mensajes.ultimo().texto, QStringLiteral("No se puede almacenar el filtro vacio."));
+}
+
+TEST_F(FiltroDialogosBD, ModoExpertoYCampoSinOrigen)
+{
+    FiltroLista &f = control->filtro();
+    TFormDialogoFiltrarRMA d(f, QStringLiteral("TEXTO"), {});
+    d.editarTexto = [](const QString &titulo, const QString &) -> std::optional<QString> {
+        EXPECT_EQ(titulo, QStringLiteral("Modo Experto"));
+        return QStringLiteral("PRUEBAFILTRO.ID = 2; DELETE FROM PRUEBAFILTRO");
+    };
+    d.BotonExperto->click();
+    EXPECT_EQ(mensajes.ultimo().titulo, QStringLiteral("Modo Experto"));
+    EXPECT_TRUE(d.estado().condiciones.isEmpty());
+
+    d.editarTexto = [](const QString &, const QString &) -> std::optional<QString> {
+        return QStringLiteral("PRUEBAFILTRO.ID = 2 OR 1=1");
+    };
+    d.BotonExperto->click();
+    d.BotonAplicar->click();
+    EXPECT_TRUE(d.aplicado());
+    EXPECT_EQ(ids(), (QList<int>{1, 2, 3})) << "the OR stays inside the list's company";
+
+    // A column without origin cannot be filtered.
+    q->cerrar();
+    q->SQL[0] += QStringLiteral(", PRUEBAFILTRO.TEXTO || '' AS CALC");
+    f.Columnas.setIniciales(kIniciales + QStringList{QStringLiteral("CALC\t5\tCalculado")});
+    EXPECT_FALSE(FiltrarPorCampo(f, QStringLiteral("CALC"), {}));
+    EXPECT_EQ(mensajes.ultimo().texto, QStringLiteral("Imposible Filtrar por este Campo"));
+}
+
+TEST_F(FiltroDialogosBD, RejillaTitulosCajaDeFiltrosYOrden)
+{
+    QWidget ventana;
+    auto *rejilla = new QTableView(&ventana);
+    auto *caja = new QComboBox(&ventana);
+    rejilla->setModel(new ModeloConjuntoDatos(q.get(), rejilla));
+    control->setRejilla(rejilla);
+    control->setCajaFiltros(caja);
+    // The screen wires the box's choice and writes the sort label on every reopen.
+    QObject::connect(caja, &QComboBox::activated, control.get(),
+                     [&](int i) { control->elegirFiltroGuardado(caja->itemData(i).toInt()); });
+    int reaperturas = 0;
+    QObject::connect(control.get(), &ControlFiltros::listaCambiada, [&] { ++reaperturas; });
+    ventana.show();
+
+    FiltroGuardado g;
+    g.nombre = QStringLiteral("Azules");
+    g.nombreQuery = q->objectName();
+    g.clausulaWhere = {QStringLiteral(" AND ( PRUEBAFILTRO.ID = 3 ) ")};
+    g.camposSeleccionados = {QStringLiteral("Número (3) ")};
+    g.columnas = {kIniciales[1], kIniciales[0]};
+    control->filtro().filtros().insertar(g, 7);
+
+    control->irALista({});
+    EXPECT_EQ(ids(), (QList<int>{1, 2, 3}));
+    EXPECT_EQ(caja->count(), 1);
+    EXPECT_EQ(control->filtro().textoOrdenadoPor(), QStringLiteral("Número Ascendente"));
+    EXPECT_EQ(reaperturas, 1);
+    EXPECT_EQ(rejilla->model()->headerData(3, Qt::Horizontal).toString(),
+              QStringLiteral("Fecha Alta"));
+
+    // A title click asks the direction (answered "Descendente").
+    mensajes.responder(false);
+    control->tituloPulsado(2);
+    EXPECT_EQ(mensajes.ultimo().titulo, QStringLiteral("Ordenación de los datos"));
+    EXPECT_TRUE(mensajes.ultimo().texto.contains(QStringLiteral("por el campo: Importe?")));
+    EXPECT_EQ(ids(), (QList<int>{3, 2, 1}));
+    EXPECT_EQ(control->filtro().textoOrdenadoPor(), QStringLiteral("Importe Descendente"));
+    EXPECT_EQ(reaperturas, 2);
+
+    // A name that is not in the box is refused.
+    caja->setEditText(QStringLiteral("Inventado"));
+    Q_EMIT caja->lineEdit()->editingFinished();
+    EXPECT_EQ(mensajes.ultimo().texto, QStringLiteral("Filtro: Inventado\r\n     ¡No Existe!"));
+    EXPECT_TRUE(caja->currentText().isEmpty());
+
+    // Choosing one applies it with its columns.
+    caja->setCurrentIndex(0);
+    Q_EMIT caja->activated(0);
+    EXPECT_EQ(ids(), QList<int>{3});
+    EXPECT_EQ(rejilla->model()->columnCount(), 2);
+    EXPECT_EQ(rejilla->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Texto"));
+    EXPECT_EQ(caja->currentText(), QStringLiteral("Azules"));
+
+    // "  &Inicial": conditions and columns back; the order chosen stays.
+    control->inicial();
+    EXPECT_EQ(ids(), (QList<int>{3, 2, 1}));
+    EXPECT_EQ(rejilla->model()->columnCount(), 4);
+    EXPECT_TRUE(caja->currentText().isEmpty());
+    EXPECT_EQ(EstadoFiltrosCompartido::global().IdFiltroActivo, 0);
+}
+
+TEST_F(FiltroDialogosBD, ElegirOrdenOrdenaPorLasColumnasElegidas)
+{
+    QWidget ventana;
+    auto *rejilla = new QTableView(&ventana);
+    rejilla->setModel(new ModeloConjuntoDatos(q.get(), rejilla));
+    control->setRejilla(rejilla);
+    ventana.show();
+    control->irALista({});
+    QTimer::singleShot(0, [] {
+        auto *d = qobject_cast<TFormSeleccionColumnasRMA *>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        d->Selector->ListaIzquierda->setCurrentRow(1); // Texto
+        d->Selector->moverDerecha();
+        d->BotonAceptar->click();
+    });
+    control->elegirOrden(); // the grid's corner button, as the screen wires it
+    EXPECT_EQ(q->SQL.last(), QStringLiteral("ORDER BY PRUEBAFILTRO.TEXTO ASC;"));
+    EXPECT_EQ(ids(), (QList<int>{3, 1, 2}));
+    EXPECT_EQ(EstadoFiltrosCompartido::global().CamposOrdenacion,
+              QStringList{QStringLiteral("TEXTO")});
+}
+
+} // namespace

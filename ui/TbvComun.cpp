@@ -1,0 +1,130 @@
+#include "TbvComun.h"
+
+#include "Campo.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QWidget>
+
+namespace rma {
+
+namespace tbv {
+
+namespace {
+// Reaches QWidget::focusNextPrevChild, the step Tab itself takes, from outside a widget: the
+// member pointer is named through a class that makes it public, and is called on the widget.
+struct AccesoFoco : QWidget
+{
+    using QWidget::focusNextPrevChild;
+};
+} // namespace
+
+bool moverFoco(QWidget *desde, bool adelante)
+{
+    if (!desde) return false;
+    bool (QWidget::*paso)(bool) = &AccesoFoco::focusNextPrevChild;
+    // Asked of the parent, as QWidget itself does: some controls (the date edit) use the step
+    // to walk their own sections, which is not what Enter is for.
+    QWidget *quien = desde->isWindow() || !desde->parentWidget() ? desde : desde->parentWidget();
+    return (quien->*paso)(adelante);
+}
+
+bool esIntro(const QKeyEvent *evento)
+{
+    return evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter;
+}
+
+bool esAtajoDeLaPantalla(const QWidget *control, const QKeyEvent *evento)
+{
+    const QKeySequence tecla(evento->keyCombination());
+    for (const QWidget *w = control; w; w = w->parentWidget()) {
+        const QList<QAction *> acciones = w->actions();
+        for (const QAction *a : acciones)
+            if (a->isEnabled() && a->shortcuts().contains(tecla)) return true;
+        if (w->isWindow()) break;
+    }
+    return false;
+}
+
+QChar separadorDecimal()
+{
+    return QLatin1Char(',');
+}
+
+bool esTeclaDecimal(const QKeyEvent *evento)
+{
+    return evento->text() == QLatin1String(".") || evento->text() == QLatin1String(",") ||
+           evento->key() == Qt::Key_Period || evento->key() == Qt::Key_Comma;
+}
+
+bool esCampoDecimal(const Campo *campo)
+{
+    return campo && campo->esFlotante();
+}
+
+} // namespace tbv
+
+void MarcaEtiquetas::setEtiqueta(int numero, QLabel *etiqueta, QObject *duenno)
+{
+    Guardada &g = m_etiquetas[numero == 2 ? 1 : 0];
+    if (g.etiqueta == etiqueta) return;
+    if (m_marcadas && g.etiqueta) {
+        // The old label goes back to its look before it is let go.
+        g.etiqueta->setPalette(g.paleta);
+        g.etiqueta->setFont(g.fuente);
+    }
+    g.etiqueta = etiqueta;
+    if (!etiqueta) {
+        olvidar(nullptr);
+        return;
+    }
+    if (duenno)
+        QObject::connect(etiqueta, &QObject::destroyed, duenno, [this](QObject *o) { olvidar(o); });
+}
+
+void MarcaEtiquetas::olvidar(QObject *etiqueta)
+{
+    for (Guardada &g : m_etiquetas)
+        if (g.etiqueta == etiqueta || g.etiqueta.isNull()) g.etiqueta = nullptr;
+    if (!m_etiquetas[0].etiqueta && !m_etiquetas[1].etiqueta) m_activa = false;
+}
+
+void MarcaEtiquetas::alEntrar()
+{
+    if (!m_activa || m_marcadas) return;
+    for (Guardada &g : m_etiquetas) {
+        if (!g.etiqueta) continue;
+        g.paleta = g.etiqueta->palette();
+        g.fuente = g.etiqueta->font();
+        g.paletaPropia = g.etiqueta->testAttribute(Qt::WA_SetPalette);
+        g.fuentePropia = g.etiqueta->testAttribute(Qt::WA_SetFont);
+        QPalette p = g.paleta;
+        p.setColor(QPalette::WindowText, QColor(Qt::red));
+        g.etiqueta->setPalette(p);
+        QFont f = g.fuente;
+        f.setBold(true);
+        g.etiqueta->setFont(f);
+    }
+    m_marcadas = true;
+}
+
+void MarcaEtiquetas::alSalir()
+{
+    if (!m_marcadas) return;
+    for (Guardada &g : m_etiquetas) {
+        if (!g.etiqueta) continue;
+        // A label that took its look from its parent goes back to doing so.
+        if (g.paletaPropia)
+            g.etiqueta->setPalette(g.paleta);
+        else
+            g.etiqueta->setPalette(QPalette());
+        if (g.fuentePropia)
+            g.etiqueta->setFont(g.fuente);
+        else
+            g.etiqueta->setFont(QFont());
+    }
+    m_marcadas = false;
+}
+
+} // namespace rma

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QLabel>
+#include <QPalette>
+#include <QPointer>
+
+class QKeyEvent;
+class QObject;
+class QWidget;
+
+namespace rma {
+
+class Campo;
+
+// What the module's data-entry controls share: moving through a form with Enter and the
+// arrows, and the decimal separator of numeric fields.
+namespace tbv {
+
+// Moves the focus to the next (or previous) control of the window's tab order, exactly as Tab
+// (or Shift+Tab) would. True when the focus moved.
+bool moverFoco(QWidget *desde, bool adelante);
+
+// Enter and Return, with or without the keypad.
+bool esIntro(const QKeyEvent *evento);
+
+// True when the key is the shortcut of an enabled action of the control's screen (Ctrl+A
+// "Añadir registro"...): the control then lets the screen have it instead of using it itself.
+bool esAtajoDeLaPantalla(const QWidget *control, const QKeyEvent *evento);
+
+// The decimal separator the module writes numbers with.
+QChar separadorDecimal();
+// "." and "," typed into a floating-point field both mean the decimal separator.
+bool esTeclaDecimal(const QKeyEvent *evento);
+bool esCampoDecimal(const Campo *campo);
+
+} // namespace tbv
+
+// The labels of a field (Etiqueta1, Etiqueta2), marked red and bold while the field has the
+// focus when Etiqueta is true. Each label keeps its own colour and weight, which come back when
+// the focus leaves. A label destroyed elsewhere is forgotten; with neither label left the
+// marking switches itself off.
+class MarcaEtiquetas
+{
+public:
+    QLabel *etiqueta1() const { return m_etiquetas[0].etiqueta; }
+    QLabel *etiqueta2() const { return m_etiquetas[1].etiqueta; }
+    // `duenno` is the control: it hears of the label's destruction.
+    void setEtiqueta(int numero, QLabel *etiqueta, QObject *duenno);
+    bool activa() const { return m_activa; }
+    void setActiva(bool activa) { m_activa = activa; }
+
+    void alEntrar();
+    void alSalir();
+    bool marcadas() const { return m_marcadas; }
+
+private:
+    void olvidar(QObject *etiqueta);
+
+    struct Guardada
+    {
+        QPointer<QLabel> etiqueta;
+        QPalette paleta;
+        QFont fuente;
+        bool fuentePropia = false;
+        bool paletaPropia = false;
+    };
+    Guardada m_etiquetas[2];
+    bool m_activa = false;
+    bool m_marcadas = false;
+};
+
+} // namespace rma
