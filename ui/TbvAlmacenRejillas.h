@@ -9,7 +9,7 @@ namespace rma {
 
 // The grid layouts of "Rejillas.ini" in the program's folder: one section per grid (the
 // screen's class and the grid's name), the number of columns the grid had by design when the
-// layout was saved, and the specification of each shown column, in order.
+// layout was saved, and the description of each shown column, in order.
 class TbvAlmacenRejillas
 {
 public:

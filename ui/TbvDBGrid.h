@@ -32,7 +32,7 @@ class TbvDBGrid : public QTableView
     Q_PROPERTY(bool FiltrarRejillas READ FiltrarRejillas WRITE setFiltrarRejillas)
 
 public:
-    // One column specification taken apart.
+    // One column description taken apart.
     struct Columna
     {
         QString campo;
