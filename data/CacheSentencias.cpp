@@ -30,15 +30,7 @@ QVector<QVariant> CacheSentencias::ejecutarUna(const QString &sql, const QVarian
     Sentencia &s = preparada(sql);
     for (auto it = parametros.constBegin(); it != parametros.constEnd(); ++it)
         s.fijar(it.key(), it.value());
-    if (s.esConsulta()) {
-        s.abrir();
-        QVector<QVariant> r;
-        if (s.siguiente()) r = s.fila();
-        s.cerrarCursor();
-        return r;
-    }
-    s.ejecutar();
-    return s.fila();
+    return s.ejecutarPrimeraFila();
 }
 
 void CacheSentencias::liberar()

@@ -849,15 +849,20 @@ QVector<QVariant> Sentencia::ejecutarUna(Transaccion &transaccion, const QString
     s.preparar(sql);
     for (auto it = parametros.constBegin(); it != parametros.constEnd(); ++it)
         s.fijar(it.key(), it.value());
-    if (s.esConsulta()) {
-        s.abrir();
+    return s.ejecutarPrimeraFila();
+}
+
+QVector<QVariant> Sentencia::ejecutarPrimeraFila()
+{
+    if (esConsulta()) {
+        abrir();
         QVector<QVariant> r;
-        if (s.siguiente()) r = s.fila();
-        s.cerrarCursor();
+        if (siguiente()) r = fila();
+        cerrarCursor();
         return r;
     }
-    s.ejecutar();
-    return s.fila();
+    ejecutar();
+    return fila();
 }
 
 } // namespace rma

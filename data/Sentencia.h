@@ -100,6 +100,9 @@ public:
     bool tieneBlobs() const;
 
     // Runs one statement and returns the first row of its result, if any.
+    // Runs the statement with the parameters set: a select returns its first row (and closes
+    // its cursor), any other statement its output.
+    QVector<QVariant> ejecutarPrimeraFila();
     static QVector<QVariant> ejecutarUna(Transaccion &transaccion, const QString &sql,
                                          const QVariantHash &parametros = {});
 

@@ -47,6 +47,29 @@ bool esAtajoDeLaPantalla(const QWidget *control, const QKeyEvent *evento)
     return false;
 }
 
+bool cederAtajoALaPantalla(const QWidget *control, QEvent *evento)
+{
+    if (evento->type() != QEvent::ShortcutOverride ||
+        !esAtajoDeLaPantalla(control, static_cast<QKeyEvent *>(evento)))
+        return false;
+    evento->ignore();
+    return true;
+}
+
+bool teclaDeFormulario(QWidget *control, const QKeyEvent *evento, bool enterToTab, Flechas flechas)
+{
+    const Qt::KeyboardModifiers mods = evento->modifiers() & ~Qt::KeypadModifier;
+    if (!enterToTab || mods != Qt::NoModifier) return false;
+    const bool abajo = evento->key() == Qt::Key_Down && flechas != Flechas::Propias;
+    if (esIntro(evento) || abajo) {
+        moverFoco(control, true);
+        return true;
+    }
+    if (evento->key() != Qt::Key_Up || flechas == Flechas::Propias) return false;
+    if (flechas == Flechas::Mover) moverFoco(control, false);
+    return true;
+}
+
 QChar separadorDecimal()
 {
     return QLatin1Char(',');

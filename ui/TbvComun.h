@@ -29,6 +29,20 @@ bool esIntro(const QKeyEvent *evento);
 // "Añadir registro"...): the control then lets the screen have it instead of using it itself.
 bool esAtajoDeLaPantalla(const QWidget *control, const QKeyEvent *evento);
 
+// A ShortcutOverride of a key that is the screen's shortcut: ignored, so the screen gets it
+// instead of the control's own editing keys. True when the event was such a one.
+bool cederAtajoALaPantalla(const QWidget *control, QEvent *evento);
+
+// What the arrow keys do in a control that moves through the form with Enter.
+enum class Flechas {
+    Propias,     // the control's own behaviour
+    Mover,       // Down: next control, Up: previous control
+    BajarSolo,   // Down: next control, Up: swallowed
+};
+// The form keys of a data-entry control: plain Enter (and the arrows as told) move the focus.
+// True when the key was used that way; the control must not act on it then.
+bool teclaDeFormulario(QWidget *control, const QKeyEvent *evento, bool enterToTab, Flechas flechas);
+
 // The decimal separator the module writes numbers with.
 QChar separadorDecimal();
 // "." and "," typed into a floating-point field both mean the decimal separator.

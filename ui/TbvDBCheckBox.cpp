@@ -20,14 +20,7 @@ void TbvDBCheckBox::enlazar(ConjuntoDatos *conjunto, const QString &campo)
 void TbvDBCheckBox::keyPressEvent(QKeyEvent *evento)
 {
     Q_EMIT teclaPulsada(evento);
-    const Qt::KeyboardModifiers mods = evento->modifiers() & ~Qt::KeypadModifier;
-    if (m_enterToTab && mods == Qt::NoModifier) {
-        if (tbv::esIntro(evento) || evento->key() == Qt::Key_Down) {
-            tbv::moverFoco(this, true);
-            return;
-        }
-        if (evento->key() == Qt::Key_Up) return;
-    }
+    if (tbv::teclaDeFormulario(this, evento, m_enterToTab, tbv::Flechas::BajarSolo)) return;
     QCheckBox::keyPressEvent(evento);
 }
 

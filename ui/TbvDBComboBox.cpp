@@ -64,22 +64,15 @@ QVariant TbvDBComboBox::valorElegido() const
 
 bool TbvDBComboBox::event(QEvent *evento)
 {
-    if (evento->type() == QEvent::ShortcutOverride &&
-        tbv::esAtajoDeLaPantalla(this, static_cast<QKeyEvent *>(evento))) {
-        evento->ignore();
-        return true;
-    }
+    // The control's own editing keys (Ctrl+A selects all...) give way to the screen's shortcuts.
+    if (tbv::cederAtajoALaPantalla(this, evento)) return true;
     return QComboBox::event(evento);
 }
 
 void TbvDBComboBox::keyPressEvent(QKeyEvent *evento)
 {
     Q_EMIT teclaPulsada(evento);
-    const Qt::KeyboardModifiers mods = evento->modifiers() & ~Qt::KeypadModifier;
-    if (m_enterToTab && mods == Qt::NoModifier && tbv::esIntro(evento)) {
-        tbv::moverFoco(this, true);
-        return;
-    }
+    if (tbv::teclaDeFormulario(this, evento, m_enterToTab, tbv::Flechas::Propias)) return;
     QComboBox::keyPressEvent(evento);
 }
 

@@ -101,29 +101,16 @@ bool TbvDBDateTimePicker::calendarioAbierto() const
 
 bool TbvDBDateTimePicker::event(QEvent *evento)
 {
-    if (evento->type() == QEvent::ShortcutOverride &&
-        tbv::esAtajoDeLaPantalla(this, static_cast<QKeyEvent *>(evento))) {
-        evento->ignore();
-        return true;
-    }
+    // The control's own editing keys (Ctrl+A selects all...) give way to the screen's shortcuts.
+    if (tbv::cederAtajoALaPantalla(this, evento)) return true;
     return QDateTimeEdit::event(evento);
 }
 
 void TbvDBDateTimePicker::keyPressEvent(QKeyEvent *evento)
 {
     Q_EMIT teclaPulsada(evento);
-    const Qt::KeyboardModifiers mods = evento->modifiers() & ~Qt::KeypadModifier;
-    if (m_enterToTab && mods == Qt::NoModifier) {
-        if (tbv::esIntro(evento) || evento->key() == Qt::Key_Down) {
-            tbv::moverFoco(this, true);
-            return;
-        }
-        if (evento->key() == Qt::Key_Up) {
-            tbv::moverFoco(this, false);
-            return;
-        }
-    }
-    if (evento->key() == Qt::Key_F3 && mods == Qt::NoModifier) {
+    if (tbv::teclaDeFormulario(this, evento, m_enterToTab, tbv::Flechas::Mover)) return;
+    if (evento->key() == Qt::Key_F3 && (evento->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         abrirCalendario();
         return;
     }

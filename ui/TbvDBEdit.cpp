@@ -23,29 +23,15 @@ Campo *TbvDBEdit::campo() const
 
 bool TbvDBEdit::event(QEvent *evento)
 {
-    // The edit's own editing keys (Ctrl+A selects all...) give way to the screen's shortcuts.
-    if (evento->type() == QEvent::ShortcutOverride &&
-        tbv::esAtajoDeLaPantalla(this, static_cast<QKeyEvent *>(evento))) {
-        evento->ignore();
-        return true;
-    }
+    // The control's own editing keys (Ctrl+A selects all...) give way to the screen's shortcuts.
+    if (tbv::cederAtajoALaPantalla(this, evento)) return true;
     return QLineEdit::event(evento);
 }
 
 void TbvDBEdit::keyPressEvent(QKeyEvent *evento)
 {
     Q_EMIT teclaPulsada(evento);
-    const Qt::KeyboardModifiers mods = evento->modifiers() & ~Qt::KeypadModifier;
-    if (m_enterToTab && mods == Qt::NoModifier) {
-        if (tbv::esIntro(evento) || evento->key() == Qt::Key_Down) {
-            tbv::moverFoco(this, true);
-            return;
-        }
-        if (evento->key() == Qt::Key_Up) {
-            tbv::moverFoco(this, false);
-            return;
-        }
-    }
+    if (tbv::teclaDeFormulario(this, evento, m_enterToTab, tbv::Flechas::Mover)) return;
     if (tbv::esTeclaDecimal(evento) && (m_decimal || tbv::esCampoDecimal(campo())) &&
         !isReadOnly()) {
         const QChar sep = tbv::separadorDecimal();

@@ -158,21 +158,12 @@ void TbvDBImage::paintEvent(QPaintEvent *evento)
 void TbvDBImage::keyPressEvent(QKeyEvent *evento)
 {
     Q_EMIT teclaPulsada(evento);
-    const Qt::KeyboardModifiers mods = evento->modifiers() & ~Qt::KeypadModifier;
-    if (m_enterToTab && mods == Qt::NoModifier) {
-        if (tbv::esIntro(evento) || evento->key() == Qt::Key_Down) {
-            tbv::moverFoco(this, true);
-            return;
-        }
-        if (evento->key() == Qt::Key_Up) {
-            tbv::moverFoco(this, false);
-            return;
-        }
-    }
+    if (tbv::teclaDeFormulario(this, evento, m_enterToTab, tbv::Flechas::Mover)) return;
     if (evento->matches(QKeySequence::Copy)) return CopiarImagen();
     if (evento->matches(QKeySequence::Paste)) return PegarImagen();
     if (evento->matches(QKeySequence::Cut)) return CortarImagen();
-    if (evento->key() == Qt::Key_Delete && mods == Qt::NoModifier) return BorrarImagen();
+    if (evento->key() == Qt::Key_Delete && (evento->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
+        return BorrarImagen();
     QFrame::keyPressEvent(evento);
 }
 

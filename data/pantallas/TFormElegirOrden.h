@@ -1,36 +1,23 @@
 #pragma once
 
-#include <QDialog>
-#include <QStringList>
+#include "TFormElegirListaDoble.h"
 
-class QPushButton;
+#include <QStringList>
 
 namespace rma {
 
 class ColumnasRejilla;
-class SelectorDosListas;
 
 // "Seleccione Orden de Columnas": the columns to sort a list by, in order.
-class TFormSeleccionColumnasRMA : public QDialog
+class TFormSeleccionColumnasRMA : public DialogoDosListas
 {
     Q_OBJECT
 
 public:
-    enum Resultado { Cancelado, Elegidas, PorDefecto };
-
     explicit TFormSeleccionColumnasRMA(const QStringList &iniciales, QWidget *parent = nullptr);
 
-    Resultado resultado() const { return m_resultado; }
     // Field names of the chosen columns, in order.
-    QStringList campos() const;
-
-    SelectorDosListas *Selector;
-    QPushButton *BotonAceptar;
-    QPushButton *BotonDefecto;
-    QPushButton *BotonCancelar;
-
-private:
-    Resultado m_resultado = Cancelado;
+    QStringList campos() const { return elegidosAceptados(); }
 };
 
 // The sort choice of a list. True with the field names in campos when the user accepted at

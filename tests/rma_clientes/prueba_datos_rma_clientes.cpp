@@ -152,9 +152,13 @@ TEST(DatosRMAClientes, PermisoDenegadoAbortaSinCambiarNada)
         e.negarPermiso(QString::fromLatin1(caso.columna), QString::fromLatin1(caso.valor));
         TbvIBDataSet &ds = caso.lineas ? e.lineas() : e.cabecera();
         const int filas = ds.recuento();
-        if (caso.operacion == 0) EXPECT_THROW(ds.anadir(), OperacionAbortada);
-        if (caso.operacion == 1) EXPECT_THROW(ds.editar(), OperacionAbortada);
-        if (caso.operacion == 2) EXPECT_THROW(ds.borrar(), OperacionAbortada);
+        if (caso.operacion == 0) {
+            EXPECT_THROW(ds.anadir(), OperacionAbortada);
+        } else if (caso.operacion == 1) {
+            EXPECT_THROW(ds.editar(), OperacionAbortada);
+        } else {
+            EXPECT_THROW(ds.borrar(), OperacionAbortada);
+        }
         EXPECT_EQ(ds.estado(), EstadoConjunto::Navegacion);
         EXPECT_EQ(ds.recuento(), filas);
         EXPECT_TRUE(e.mensajes.ultimo().texto.contains(caso.mensaje)) << e.mensajes.ultimo().texto.toStdString();
