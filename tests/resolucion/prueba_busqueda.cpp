@@ -1,3 +1,5 @@
+#include "EntornoBusqueda.h"
+
 #include "BaseDatosPrueba.h"
 #include "BusquedaLookup.h"
 #include "BusquedaScan.h"
@@ -11,30 +13,14 @@
 
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 using namespace rma;
 using namespace rma::pruebas;
 
 namespace {
 
-QString L(const char *t)
-{
-    return QString::fromUtf8(t);
-}
-
 QString plantillaDemo()
 {
-    return plantilla(QStringLiteral("demo_busquedas"), [](Conexion &, Transaccion &t) {
-        crearEsquemaSuite(t);
-        t.commit();
-        OpcionesDemo o;
-        o.fechaReferencia = QDate(2025, 6, 30);
-        ConstructorDemo(o).rellenar(t);
-    });
+    return plantillaDemoBusquedas(QStringLiteral("demo_busquedas"));
 }
 
 class Busquedas : public ::testing::Test

@@ -1,3 +1,5 @@
+#include "../EntornoBusqueda.h"
+
 #include "BaseDatosPrueba.h"
 #include "BusquedasConfiguradas.h"
 #include "ConstructorDemo.h"
@@ -26,30 +28,14 @@
 
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 using namespace rma;
 using namespace rma::pruebas;
 
 namespace {
 
-QString L(const char *t)
-{
-    return QString::fromUtf8(t);
-}
-
 QString plantillaDemo()
 {
-    return plantilla(QStringLiteral("demo_busquedas_pantallas"), [](Conexion &, Transaccion &t) {
-        crearEsquemaSuite(t);
-        t.commit();
-        OpcionesDemo o;
-        o.fechaReferencia = QDate(2025, 6, 30);
-        ConstructorDemo(o).rellenar(t);
-    });
+    return plantillaDemoBusquedas(QStringLiteral("demo_busquedas_pantallas"));
 }
 
 // A small form: a lookup edit between two plain edits, shown and active.
