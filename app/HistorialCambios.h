@@ -42,6 +42,22 @@ public:
     static QString textoCampo(const Campo &campo);
     static QString textoValor(const QVariant &valor);
 
+    // One record written as it is (operations that change rows without the datasets).
+    struct Registro
+    {
+        int idCabecera = 0;
+        QVariant idLinea;
+        QString situacion;
+        QString notasRMA;
+        QString tabla;
+        QVariant idArticulo;
+        QString nombreArticulo;
+        QString estado;
+        QString tipo;
+        QStringList notas;
+    };
+    void escribir(const Registro &r);
+
     // The snapshot's texts, for inspection.
     const QStringList &ListaDatos() const { return m_instantanea.textos; }
 
@@ -66,25 +82,11 @@ private:
         QString cliente;
         QString nombre;
     };
-    struct Registro
-    {
-        int idCabecera = 0;
-        QVariant idLinea;
-        QString situacion;
-        QString notasRMA;
-        QString tabla;
-        QVariant idArticulo;
-        QString nombreArticulo;
-        QString estado;
-        QString tipo;
-        QStringList notas;
-    };
 
     void tomarInstantanea(int accion, ConjuntoDatos &ds);
     void registrarGrabado(int accion, ConjuntoDatos &ds);
     void registrarBorrado(ConjuntoDatos &ds);
     DatosCabecera leerCabecera(int idCabecera);
-    void escribir(const Registro &r);
 
     CacheSentencias m_sentencias;
     Instantanea m_instantanea;

@@ -91,16 +91,33 @@ QVariant ModeloConjuntoDatos::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || !m_conjunto || index.column() >= m_columnas.size()) return {};
     const Campo *c = campoDeColumna(index.column());
+    const bool casilla =
+        c->tipo() == TipoDato::Logico ||
+        (m_presentacion && m_presentacion->camposCasilla.contains(c->nombre(), Qt::CaseInsensitive));
     switch (role) {
-    case Qt::DisplayRole:
-        if (c->tipo() == TipoDato::Logico) return {};
+    case Qt::DisplayRole: {
+        if (casilla) return {};
+        if (m_presentacion) {
+            const auto codigos = m_presentacion->textosCodigos.constFind(c->nombre());
+            if (codigos != m_presentacion->textosCodigos.cend()) {
+                const QString codigo = m_conjunto->valorEnFila(index.row(), c->indice()).toString();
+                return codigos->value(codigo.trimmed(), codigo);
+            }
+        }
         return textoCelda(index.row(), index.column());
+    }
     case Qt::EditRole:
         return m_conjunto->valorEnFila(index.row(), c->indice());
     case Qt::CheckStateRole:
-        if (c->tipo() == TipoDato::Logico)
-            return m_conjunto->valorEnFila(index.row(), c->indice()).toBool() ? Qt::Checked
-                                                                              : Qt::Unchecked;
+        if (casilla)
+            return m_conjunto->valorEnFila(index.row(), c->indice()).toInt() != 0 ? Qt::Checked
+                                                                                   : Qt::Unchecked;
+        return {};
+    case Qt::FontRole:
+    case Qt::ForegroundRole:
+    case Qt::BackgroundRole:
+        if (m_presentacion && m_presentacion->estiloFila)
+            return m_presentacion->estiloFila(index.row(), role);
         return {};
     case Qt::TextAlignmentRole:
         if (c->esNumerico()) return QVariant(Qt::AlignRight | Qt::AlignVCenter);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CodigoBarras.h"
+#include "TbvRxMemoryData.h"
 #include "Transaccion.h"
 
 #include <QObject>
@@ -19,6 +21,17 @@ public:
     Transaccion &transaccion() const { return m_transaccion; }
 
     static TDatosInformes *instancia();
+
+    // What a form prints besides its datasets: the barcode of the RMA code and the heading and
+    // date range a listing was asked for. It holds at most one record.
+    TbvRxMemoryData RxDatosSeleccion;
+
+    // Draws the Code 128 barcode of an RMA code ("CB_RMA_Temp.bmp", see CodigoBarras) and leaves
+    // it in field CodigoBarras of the one record of RxDatosSeleccion, keeping that record's
+    // Titulo, FechaDesde and FechaHasta. An empty code leaves the field empty (NULL). When the
+    // code cannot be drawn the field is emptied as well, so no form prints another RMA's barcode,
+    // and ErrorDataSet is thrown with the Spanish reason.
+    ImagenCodigoBarras GenerarCodigoBarras(const QString &rmaAsignado);
 
 private:
     Transaccion &m_transaccion;

@@ -75,6 +75,50 @@ DefinicionBusqueda definicionBusqueda(TipoBusqueda tipo)
         d.OpcionesBusqueda = O::Filtrar_por_Grupo_de_Empresas | O::Es_Tabla_Clientes;
         d.Caption_Ventana = s("Clientes");
         break;
+    case TipoBusqueda::ClienteRMA:
+        // One row per customer: only the main contact is joined.
+        d.SQL = lista({"SELECT C.CODIGO,",
+                       "C.NOMBRE, C.IDCLIENTES, C.RAZONSOCIAL, C.DIRECCION, C.LOCALIDAD, "
+                       "C.PROVINCIA, C.CODIGOPOSTAL, C.NIF, P.NOMBRE AS NOMBRECONTACTO, "
+                       "P.CARGO AS CARGOCONTACTO, C.TELEFONO1, C.TELEFONO2, C.FAX, C.EMAIL1, "
+                       "C.FORMAENVIO, C.TRANSPORTEINCLUIDO, AG.IDAGENCIASTRANSPORTE, "
+                       "AG.CODIGO AS CODIGOAGENCIA, AG.NOMBRE AS NOMBREAGENCIA",
+                       "FROM CLIENTES C",
+                       "LEFT OUTER JOIN PERSONASCONTACTO P ON ((P.CLIENTE = C.IDCLIENTES) AND "
+                       "(P.PRINCIPAL = 1))",
+                       "LEFT OUTER JOIN AGENCIASTRANSPORTE AG ON (AG.IDAGENCIASTRANSPORTE = "
+                       "C.AGENCIATRANSPORTE)"});
+        d.FormatoCampos = lista({"CODIGO@18@Código", "NOMBRE@35@Nombre", "NIF@12@NIF",
+                                 "RAZONSOCIAL@35@Razón Social", "TELEFONO1@15@Teléfono",
+                                 "TELEFONO2@15@Móvil", "LOCALIDAD@25@Localidad"});
+        d.OrigenFormatoCampos = lista({"C.CODIGO", "C.NOMBRE", "C.NIF", "C.RAZONSOCIAL",
+                                       "C.TELEFONO1", "C.TELEFONO2", "C.LOCALIDAD"});
+        d.OpcionesBusqueda = O::Filtrar_por_Grupo_de_Empresas | O::Es_Tabla_Clientes;
+        d.Caption_Ventana = s("Clientes");
+        break;
+    case TipoBusqueda::ClienteOcasional:
+        // Occasional customers belong to the database, not to a company group.
+        d.SQL = lista({"SELECT X.CODIGO,",
+                       "X.NOMBRE, X.IDAUXCLI, X.RAZONSOCIAL, X.DIRECCION, X.LOCALIDAD, "
+                       "X.PROVINCIA, X.CODIGOPOSTAL, X.NIF, X.NOMBRECONTACTO, X.CARGOCONTACTO, "
+                       "X.TELFCONTACTO, X.TELEFONOMOVIL, X.FAXCONTACTO, X.EMAILCONTACTO, "
+                       "X.TIPOCLIENTE, X.TRANSPORTEINCLUIDO, X.AGENCIATRANSPORTE, "
+                       "AG.CODIGO AS CODIGOAGENCIA, AG.NOMBRE AS NOMBREAGENCIA",
+                       "FROM AUXCLIENTES X",
+                       "LEFT OUTER JOIN AGENCIASTRANSPORTE AG ON (AG.IDAGENCIASTRANSPORTE = "
+                       "X.AGENCIATRANSPORTE)"});
+        d.FormatoCampos =
+            lista({"CODIGO@7@Código", "NOMBRE@35@Nombre", "RAZONSOCIAL@35@Razón Social",
+                   "DIRECCION@35@Dirección", "LOCALIDAD@25@Localidad", "PROVINCIA@20@Provincia",
+                   "CODIGOPOSTAL@8@C.P.", "NIF@12@N.I.F.", "TELFCONTACTO@15@Teléfono",
+                   "TELEFONOMOVIL@15@Telf. Móvil", "FAXCONTACTO@15@Fax.",
+                   "EMAILCONTACTO@30@E-mail"});
+        d.OrigenFormatoCampos =
+            lista({"X.CODIGO", "X.NOMBRE", "X.RAZONSOCIAL", "X.DIRECCION", "X.LOCALIDAD",
+                   "X.PROVINCIA", "X.CODIGOPOSTAL", "X.NIF", "X.TELFCONTACTO", "X.TELEFONOMOVIL",
+                   "X.FAXCONTACTO", "X.EMAILCONTACTO"});
+        d.Caption_Ventana = s("Clientes Ocasionales");
+        break;
     case TipoBusqueda::Proveedor:
         d.SQL = lista({"SELECT P.CODIGO,",
                        "P.NOMBRE, P.NIF, P.RAZONSOCIAL, P.TELEFONO1, P.IDPROVEEDORES",

@@ -21,6 +21,9 @@ enum class TipoBusqueda {
     Averia,
     Localizacion,
     Serie,
+    // The customer of a customer RMA header: what choosing one copies into the header.
+    ClienteRMA,
+    ClienteOcasional,
 };
 
 // How a lookup edit of one kind is set up: its query, the columns of its search window, the

@@ -1,5 +1,9 @@
 #include "SentenciasRMAClientes.h"
 
+#include "CodigosRMAClientes.h"
+
+#include <iterator>
+
 namespace rma::SentenciasRMAClientes {
 
 using namespace Qt::StringLiterals;
@@ -209,6 +213,248 @@ const QHash<QString, QString> &etiquetasLineas()
         {u"NUMEROENTREGAALMACEN"_s, u"Nº. Entrega Almacén"_s},
     };
     return e;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The list tab of the maintenance screen
+
+namespace {
+
+// One output column of the list: its expression and, when it differs from the column's own
+// name, the name it comes out with.
+struct ColumnaLista
+{
+    const char *expresion;
+    const char *nombre = nullptr;
+};
+
+// The header's columns, then the line's, then the names read through the joins. The select
+// text and the origins are both built from this one table, so they cannot drift apart.
+const ColumnaLista kColumnasLista[] = {
+    {"C.IDCABRMA"}, {"C.RMAASIGNADO"}, {"C.NOMBRE"}, {"C.FECHAALTA"}, {"C.REFERENCIA"},
+    {"C.EMPRESA"}, {"C.SERIE"}, {"C.NUMERO"}, {"C.CLIENTE"}, {"C.TIPOCLIENTE"},
+    {"C.RAZONSOCIAL"}, {"C.DIRECCION"}, {"C.LOCALIDAD"}, {"C.PROVINCIA"}, {"C.CODIGOPOSTAL"},
+    {"C.NIF"}, {"C.IDCONTACTO"}, {"C.NOMBRECONTACTO"}, {"C.CARGOCONTACTO"}, {"C.TELFCONTACTO"},
+    {"C.MOVILCONTACTO"}, {"C.FAXCONTACTO"}, {"C.EMAILCONTACTO"}, {"C.ID_DIRECCIONENVIO"},
+    {"C.DIRECCIONENVIO"}, {"C.FECHALIMITE"}, {"C.ALMACEN"}, {"C.ASUNTO"}, {"C.DIVISA"},
+    {"C.MONEDAEMPRESA"}, {"C.ESTADO"}, {"C.SOLUCIONADO"}, {"C.SERIEFACTURA"},
+    {"C.NUMFACVENTA"}, {"C.ACCESORIOS"}, {"C.PRESUPUESTO"}, {"C.NOTASRMA"}, {"C.ENCABCARTA"},
+    {"C.USUALTA"}, {"C.USUMODIFICACION"}, {"C.FORMAENVIO"}, {"C.MODOENVIO"},
+    {"C.PORTESPAGADOS"}, {"C.PORTES_FIJOS"}, {"C.COSTOPORTES"}, {"C.OTROSGASTOS"},
+    {"C.FECHAENVIO"}, {"C.NOTASTRANSPORTE"}, {"C.BULTOS"}, {"C.PESO"}, {"C.NUMERO_BULTOS"},
+    {"C.NUMERO_PALETS"}, {"C.AGENCIATRANSPORTE"}, {"C.ALBARANVENTA_AUX"},
+    {"C.EXPORTACIONTRANSPORTE"}, {"C.CLIENTEOCASIONALSN"},
+
+    {"L.IDLINRMA"}, {"L.CABRMA"}, {"L.LINEA"}, {"L.ARTICULOENTRADA"}, {"L.NOMBREARTICULO"},
+    {"L.NUMSERIEENTRADA"}, {"L.NUMLOTEENTRADA"}, {"L.CANTIDADSALIDA1"}, {"L.CANTIDADSALIDA2"},
+    {"L.CANTIDADENTRADA1"}, {"L.CANTIDADENTRADA2"}, {"L.CLIENTECOMPRA"},
+    {"L.FECHAVENTACLIENTEFINAL"}, {"L.DETALLEAVERIA"}, {"L.AVERIA"}, {"L.LOCALIZACION"},
+    {"L.GARANTIA"}, {"L.FABRICANTE"}, {"L.COSTEPREVISTO"}, {"L.PENDIENTERECEPCION"},
+    {"L.FECHARECEPCION"}, {"L.RECEPCIONADOENALMACEN"}, {"L.GENERADOMOVALMACENENTRADA"},
+    {"L.ALMACENENTRADA"}, {"L.ALMACENSALIDA"}, {"L.ALMACENDEVOLUCION"}, {"L.ALMACENRETORNO"},
+    {"L.ALMACENPRODUCTOTERMINADO"}, {"L.FECHAASIGNACION"},
+    {"L.FECHAENVIO", "FECHAENVIOLINEAS"}, {"L.FECHADEVOLUCION"}, {"L.FECHAMODIFICACION"},
+    {"L.ESTADO", "ESTADOLINEAS"}, {"L.ESTADOARTICULO"}, {"L.TIPOSOLUCION"},
+    {"L.SOLUCIONADO", "SOLUCIONADOLINEAS"}, {"L.SELECCIONARARTICULO"}, {"L.ARTICULONUEVO"},
+    {"L.NUMSERIENUEVO"}, {"L.NUMLOTENUEVO"}, {"L.CANTIDADNUEVO1"}, {"L.CANTIDADNUEVO2"},
+    {"L.IMPORTEABONO"}, {"L.FACTURAR"}, {"L.TOTALCOSTE"}, {"L.COSTEREPARACION"},
+    {"L.FACTURAREPARACION"}, {"L.DETALLEREPARACION"}, {"L.TECNICO"},
+    {"L.FECHAENTREGATECNICO"}, {"L.FECHAAPROXREPARACION"}, {"L.IDCABRMAPRO"},
+    {"L.LINEARMAPRO"}, {"L.MOVENTRADA"}, {"L.MOVSALIDA"}, {"L.MOVENTRADA1"}, {"L.MOVSALIDA1"},
+    {"L.MOVENTRADA3"}, {"L.MOVSALIDA3"}, {"L.MOVENTRADA4"}, {"L.MOVSALIDA4"},
+    {"L.BULTOS", "BULTOSLINEAS"}, {"L.PORTESPAGADOS", "PORTESPAGADOSLINEAS"},
+    {"L.NUMEROENVIO"}, {"L.COSTOPORTES", "COSTOPORTESLINEAS"},
+    {"L.AGENCIATRANSPORTE", "AGENCIATRANSPORTELINEAS"}, {"L.AVISOALTASN"},
+    {"L.AVISORECEPCIONSN"}, {"L.AVISOENVIOSN"}, {"L.FECHAAVISOALTA"},
+    {"L.FECHAAVISORECEPCION"}, {"L.FECHAAVISOENVIO"}, {"L.ACTUALIZARWEBSN"},
+    {"L.FECHAENTREGAALMACEN"}, {"L.NUMEROENTREGAALMACEN"},
+
+    {"S.CODIGO", "CODIGOSERIE"}, {"S.NOMBRE", "NOMBRESERIE"},
+    {"ASU.CODIGO", "CODIGOASUNTO"}, {"ASU.NOMBRE", "NOMBREASUNTO"},
+    {"CLI.CODIGO", "CODIGOCLIENTE"}, {"CLI.NOMBRE", "NOMBRECLIENTE"},
+    {"AUX.CODIGO", "CODIGOCLIENTEOPCIONAL"}, {"AUX.NOMBRE", "NOMBRECLIENTEOPCIONAL"},
+    {"GC.CODIGO", "CODIGOGRUPOCLIENTE"}, {"GC.NOMBRE", "NOMBREGRUPOCLIENTE"},
+    {"CCOM.CODIGO", "CODIGOCLIENTECOMPRA"}, {"CCOM.NOMBRE", "NOMBRECLIENTECOMPRA"},
+    {"AG.CODIGO", "CODIGOAGENCIA"}, {"AG.NOMBRE", "NOMBREAGENCIA"},
+    {"ARTE.CODIGO", "ARTECODIGO"}, {"ARTE.NOMBRE", "ARTENOMBRE"},
+    {"FAM.CODIGO", "CODIGOFAMILIA"}, {"FAM.NOMBRE", "NOMBREFAMILIA"},
+    {"MAR.CODIGO", "CODIGOMARCA"}, {"MAR.NOMBRE", "NOMBREMARCA"},
+    {"NUME.NUMEROSERIE", "NUMENUMEROSERIE"},
+    {"ARTN.CODIGO", "ARTNCODIGO"}, {"ARTN.NOMBRE", "ARTNNOMBRE"},
+    {"NUMN.NUMEROSERIE", "NUMNNUMEROSERIE"},
+    {"TEC.CODIGO", "CODIGOTECNICO"}, {"TEC.NOMBRE", "NOMBRETECNICO"},
+    {"ALME.CODIGO", "CODIGOALMACENENTRADA"}, {"ALME.NOMBRE", "NOMBREALMACENENTRADA"},
+    {"ALMD.CODIGO", "CODIGOALMACENDEVOLUCION"}, {"ALMD.NOMBRE", "NOMBREALMACENDEVOLUCION"},
+    {"AGL.CODIGO", "CODIGOAGENCIATRANSPORTE"}, {"AGL.NOMBRE", "NOMBREAGENCIATRANSPORTE"},
+    {"AVE.CODIGO", "AVECODIGO"}, {"AVE.NOMBRE", "AVENOMBRE"},
+    {"LOCA.CODIGO", "LOCACODIGO"}, {"LOCA.NOMBRE", "LOCANOMBRE"},
+};
+
+QString nombreColumna(const ColumnaLista &c)
+{
+    if (c.nombre) return QString::fromLatin1(c.nombre);
+    return QString::fromLatin1(c.expresion).section(QLatin1Char('.'), -1);
+}
+
+// Suite customers and occasional customers share the id range: each is joined only for the
+// headers whose flag says it is theirs (a NULL flag, in rows older than the flag, is a suite
+// customer's).
+const char *const kJoinsLista[] = {
+    "FROM CABECERARMACLIENTES C",
+    "  LEFT OUTER JOIN LINEASRMACLIENTES L ON (L.CABRMA = C.IDCABRMA)",
+    "  LEFT OUTER JOIN SERIESDOCUMENTOS S ON (S.IDSERIESDOCUMENTOS = C.SERIE)",
+    "  LEFT OUTER JOIN ASUNTOS ASU ON (ASU.IDASUNTOS = C.ASUNTO)",
+    "  LEFT OUTER JOIN CLIENTES CLI ON (CLI.IDCLIENTES = C.CLIENTE"
+    " AND COALESCE(C.CLIENTEOCASIONALSN, 0) = 0)",
+    "  LEFT OUTER JOIN AUXCLIENTES AUX ON (AUX.IDAUXCLI = C.CLIENTE AND C.CLIENTEOCASIONALSN = 1)",
+    "  LEFT OUTER JOIN GRUPOSCLIENTES GC ON (GC.IDGRUPOSCLIENTES = CLI.GRUPOCLIENTE)",
+    "  LEFT OUTER JOIN AGENCIASTRANSPORTE AG ON (AG.IDAGENCIASTRANSPORTE = C.AGENCIATRANSPORTE)",
+    "  LEFT OUTER JOIN CLIENTES CCOM ON (CCOM.IDCLIENTES = L.CLIENTECOMPRA)",
+    "  LEFT OUTER JOIN ARTICULOS ARTE ON (ARTE.IDARTICULOS = L.ARTICULOENTRADA)",
+    "  LEFT OUTER JOIN FAMILIASARTICULOS FAM ON (FAM.IDFAMILIASARTICULOS = ARTE.FAMILIA)",
+    "  LEFT OUTER JOIN MARCAS MAR ON (MAR.IDMARCAS = ARTE.MARCA)",
+    "  LEFT OUTER JOIN NUMEROSSERIE NUME ON (NUME.IDNUMEROSSERIE = L.NUMSERIEENTRADA)",
+    "  LEFT OUTER JOIN ARTICULOS ARTN ON (ARTN.IDARTICULOS = L.ARTICULONUEVO)",
+    "  LEFT OUTER JOIN NUMEROSSERIE NUMN ON (NUMN.IDNUMEROSSERIE = L.NUMSERIENUEVO)",
+    "  LEFT OUTER JOIN AGENTESVENTA TEC ON (TEC.IDAGENTESVENTA = L.TECNICO)",
+    "  LEFT OUTER JOIN ALMACENES ALME ON (ALME.IDALMACENES = L.ALMACENENTRADA)",
+    "  LEFT OUTER JOIN ALMACENES ALMD ON (ALMD.IDALMACENES = L.ALMACENDEVOLUCION)",
+    "  LEFT OUTER JOIN AGENCIASTRANSPORTE AGL ON (AGL.IDAGENCIASTRANSPORTE = L.AGENCIATRANSPORTE)",
+    "  LEFT OUTER JOIN AVERIASLOCALIZACIONES AVE ON (AVE.IDAVERIASLOCALIZACIONES = L.AVERIA)",
+    "  LEFT OUTER JOIN AVERIASLOCALIZACIONES LOCA ON (LOCA.IDAVERIASLOCALIZACIONES = L.LOCALIZACION)",
+};
+
+} // namespace
+
+QStringList listaMantenimiento()
+{
+    QStringList sql;
+    QString linea = QStringLiteral("SELECT");
+    constexpr int kAncho = 96;
+    const int n = static_cast<int>(std::size(kColumnasLista));
+    for (int i = 0; i < n; ++i) {
+        const ColumnaLista &c = kColumnasLista[i];
+        QString texto = QString::fromLatin1(c.expresion);
+        if (c.nombre) texto += QStringLiteral(" AS ") + QString::fromLatin1(c.nombre);
+        if (i + 1 < n) texto += QLatin1Char(',');
+        if (linea.size() + 1 + texto.size() > kAncho) {
+            sql.append(linea);
+            linea = QStringLiteral(" ");
+        }
+        linea += QLatin1Char(' ') + texto;
+    }
+    sql.append(linea);
+    for (const char *j : kJoinsLista)
+        sql.append(QString::fromLatin1(j));
+    sql.append(QStringLiteral("WHERE (C.EMPRESA = :EMPRESA)"));
+    sql.append(QStringLiteral("ORDER BY L.LOCALIZACION, S.CODIGO, C.NUMERO"));
+    return sql;
+}
+
+QHash<QString, QString> origenesListaMantenimiento()
+{
+    QHash<QString, QString> r;
+    for (const ColumnaLista &c : kColumnasLista)
+        r.insert(nombreColumna(c), QString::fromLatin1(c.expresion));
+    return r;
+}
+
+QStringList columnasListaMantenimiento()
+{
+    return {
+        u"CODIGOSERIE\t6\tRMA"_s,
+        u"NUMERO\t8\tAsignado"_s,
+        u"ESTADOARTICULO\t22\tSituación"_s,
+        u"PENDIENTERECEPCION\t10\tPendiente Recepción"_s,
+        u"SOLUCIONADO\t10\tRMA Solucionado"_s,
+        u"SOLUCIONADOLINEAS\t10\tArt. Solucionado"_s,
+        u"FECHAALTA\t11\tFecha Alta"_s,
+        u"NOMBRE\t30\tCliente Devolución"_s,
+        u"NOMBRECONTACTO\t20\tNombre Contacto"_s,
+        u"CARGOCONTACTO\t15\tCargo Contacto"_s,
+        u"TELFCONTACTO\t12\tTeléfono Contacto"_s,
+        u"FAXCONTACTO\t12\tFax Contacto"_s,
+        u"EMAILCONTACTO\t25\tE-mail Contacto"_s,
+        u"FECHARECEPCION\t11\tFecha Recepción"_s,
+        u"CODIGOAGENCIA\t8\tCód. Agencia"_s,
+        u"NOMBREAGENCIA\t20\tAgencia Transporte"_s,
+        u"LINEA\t5\tLínea"_s,
+        u"CANTIDADENTRADA1\t10\tCantidad Recepcionada"_s,
+        u"ARTECODIGO\t14\tCód. Artículo"_s,
+        u"NOMBREARTICULO\t30\tArtículo"_s,
+        u"NUMENUMEROSERIE\t18\tNº Serie de Entrada"_s,
+        u"DETALLEAVERIA\t30\tDetalle Avería"_s,
+        u"FECHADEVOLUCION\t11\tFecha Solución"_s,
+        u"CANTIDADNUEVO1\t10\tCantidad Nueva"_s,
+        u"ARTNCODIGO\t14\tCód. Artículo Nuevo"_s,
+        u"ARTNNOMBRE\t30\tArtículo Nuevo"_s,
+        u"NUMNNUMEROSERIE\t18\tNº Serie Nuevo"_s,
+        u"DETALLEREPARACION\t30\tDetalle Reparación"_s,
+        u"FACTURAREPARACION\t14\tDoc. Reparación"_s,
+        u"FACTURAR\t10\tArt. A Facturar"_s,
+        u"IMPORTEABONO\t10\tArt. A Abonar"_s,
+        u"TOTALCOSTE\t10\tArt. Total Coste"_s,
+        u"REFERENCIA\t15\tReferencia"_s,
+        u"FORMAENVIO\t15\tForma Envío"_s,
+        u"FECHAENVIO\t11\tFecha Envío Transporte"_s,
+        u"PORTESPAGADOS\t8\tPortes Pagados"_s,
+        u"COSTOPORTES\t10\tCosto Portes"_s,
+        u"OTROSGASTOS\t10\tOtros Gastos"_s,
+        u"NOTASRMA\t30\tNotas RMA"_s,
+        u"NOMBRETECNICO\t20\tTécnico"_s,
+        u"FECHAENTREGATECNICO\t11\tFecha Entrega Técnico"_s,
+        u"FECHAAPROXREPARACION\t11\tFecha Aprox. Reparación"_s,
+        u"FECHALIMITE\t11\tFecha Límite"_s,
+        u"AVENOMBRE\t20\tAvería"_s,
+        u"LOCANOMBRE\t20\tLocalización"_s,
+        u"NOMBREMARCA\t15\tMarca"_s,
+        u"ESTADO\t18\tEstado"_s,
+        u"GARANTIA\t8\tGarantía"_s,
+        u"PRESUPUESTO\t8\tPresupuestar"_s,
+        u"USUALTA\t15\tUsuario Alta"_s,
+        u"USUMODIFICACION\t15\tUsuario Modificación"_s,
+        u"NOMBREALMACENENTRADA\t20\tAlmacén Entrada"_s,
+        u"NOMBREALMACENDEVOLUCION\t20\tAlmacén Devolución"_s,
+        u"NOMBREFAMILIA\t15\tFamilia"_s,
+        u"CLIENTE\t8\tId. Cliente"_s,
+        u"CLIENTEOCASIONALSN\t8\tCliente Ocasional"_s,
+        u"FECHAENTREGAALMACEN\t11\tFecha Entrega Almacén"_s,
+        u"NUMEROENTREGAALMACEN\t8\tNº Entrega Almacén"_s,
+    };
+}
+
+QStringList camposCasillaListaMantenimiento()
+{
+    return {
+        u"SOLUCIONADO"_s,       u"ACCESORIOS"_s,          u"PRESUPUESTO"_s,
+        u"PORTESPAGADOS"_s,     u"PORTES_FIJOS"_s,        u"CLIENTEOCASIONALSN"_s,
+        u"GARANTIA"_s,          u"PENDIENTERECEPCION"_s,  u"RECEPCIONADOENALMACEN"_s,
+        u"GENERADOMOVALMACENENTRADA"_s, u"SOLUCIONADOLINEAS"_s, u"SELECCIONARARTICULO"_s,
+        u"PORTESPAGADOSLINEAS"_s, u"AVISOALTASN"_s,       u"AVISORECEPCIONSN"_s,
+        u"AVISOENVIOSN"_s,      u"ACTUALIZARWEBSN"_s,
+    };
+}
+
+QHash<QString, QHash<QString, QString>> textosCodigosListaMantenimiento()
+{
+    auto mapa = [](const QList<CodigoRMA> &tabla) {
+        QHash<QString, QString> m;
+        for (const CodigoRMA &c : tabla)
+            m.insert(c.codigo, c.texto);
+        return m;
+    };
+    return {
+        {u"ESTADOARTICULO"_s, mapa(CodigosRMAClientes::situaciones())},
+        {u"ESTADO"_s, mapa(CodigosRMAClientes::estadosCabecera())},
+    };
+}
+
+QString textoCodigoListaMantenimiento(const QString &campo, const QVariant &valor)
+{
+    static const QHash<QString, QHash<QString, QString>> textos = textosCodigosListaMantenimiento();
+    // CHAR(1) codes may come padded; a code the tables do not know shows as it is stored.
+    const QString codigo = valor.toString().trimmed();
+    return textos.value(campo.toUpper()).value(codigo, valor.toString());
 }
 
 } // namespace rma::SentenciasRMAClientes

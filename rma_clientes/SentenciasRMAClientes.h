@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QStringList>
+#include <QVariant>
 
 namespace rma {
 
@@ -22,6 +23,30 @@ QStringList selectLineasPorCabecera();
 
 const QHash<QString, QString> &etiquetasCabecera();
 const QHash<QString, QString> &etiquetasLineas();
+
+// --- the list tab of the maintenance screen
+
+// One row per header and line (a header without lines once) of the company :EMPRESA, with every
+// header and line column and the names read through joins, ordered by the line's location,
+// the series code and the number. The restriction is the one "WHERE " line and the ORDER BY is
+// the last line, as the list's filtering and sorting expect. Line columns whose name the header
+// also has come out with the suffix LINEAS (SOLUCIONADOLINEAS, FECHAENVIOLINEAS, ESTADOLINEAS,
+// BULTOSLINEAS, PORTESPAGADOSLINEAS, COSTOPORTESLINEAS, AGENCIATRANSPORTELINEAS).
+QStringList listaMantenimiento();
+// The expression every column of the list is filtered and sorted by (output name -> SQL), for
+// the maintenance base's OrigenesCampos: the list names several tables under two aliases
+// (articles, serial numbers, warehouses, carriers, customers, faults and locations), which the
+// engine's description of the columns cannot tell apart.
+QHash<QString, QString> origenesListaMantenimiento();
+// The grid's default columns, "FIELD\tWIDTH\tLabel", in their order.
+QStringList columnasListaMantenimiento();
+// The flag columns of the list, shown and filtered as check boxes.
+QStringList camposCasillaListaMantenimiento();
+// The texts the list shows for its coded columns: field -> (code -> text); ESTADOARTICULO the
+// line situation, ESTADO the header state.
+QHash<QString, QHash<QString, QString>> textosCodigosListaMantenimiento();
+// The text of one coded value of the list (the value itself when the field or code has none).
+QString textoCodigoListaMantenimiento(const QString &campo, const QVariant &valor);
 
 } // namespace SentenciasRMAClientes
 

@@ -202,6 +202,7 @@ void TbvDBGrid::setConjunto(ConjuntoDatos *conjunto)
     QAbstractItemModel *viejo = model();
     m_conjunto = conjunto;
     m_modelo = conjunto ? new Modelo(conjunto, this) : nullptr;
+    if (m_modelo) m_modelo->setPresentacion(&m_presentacion);
     setModel(m_modelo);
     if (viejo && viejo->parent() == this) viejo->deleteLater();
     if (!conjunto) return;

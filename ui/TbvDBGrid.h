@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ModeloConjuntoDatos.h"
+
 #include <QPointer>
 #include <QStringList>
 #include <QTableView>
@@ -50,6 +52,8 @@ public:
     void setConjunto(ConjuntoDatos *conjunto);
     ConjuntoDatos *conjunto() const { return m_conjunto; }
     ModeloConjuntoDatos *modelo() const;
+    // Check boxes, code texts and row looks of the cells; repaint after changing it.
+    PresentacionCeldas &presentacion() { return m_presentacion; }
     // Cells can be edited (the dataset's rules run on post).
     void setEditable(bool editable);
 
@@ -123,6 +127,7 @@ private:
 
     QPointer<ConjuntoDatos> m_conjunto;
     Modelo *m_modelo = nullptr;
+    PresentacionCeldas m_presentacion;
     QStringList m_diseno;
     QStringList m_iniciales;
     QStringList m_columnas;

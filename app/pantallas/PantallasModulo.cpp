@@ -1,5 +1,7 @@
 #include "RegistroPantallas.h"
+#include "TDatosRMAClientes.h"
 #include "TFormCreditos.h"
+#include "TFormMantenimientoRMAClientes.h"
 
 namespace rma {
 
@@ -7,6 +9,13 @@ void registrarPantallasModulo(RegistroPantallas &registro)
 {
     registro.registrar(AccionPrincipal::Creditos,
                        [](QWidget *padre) -> QWidget * { return new TFormCreditos(padre); });
+    // The customer RMAs page through the browse list, which is read before the screen exists.
+    registro.registrar(
+        AccionPrincipal::RMAClientes,
+        [](QWidget *padre) -> QWidget * {
+            return new TFormMantenimientoRMAClientes(*TDatosRMAClientes::instancia(), padre);
+        },
+        [] { TDatosRMAClientes::instancia()->CargarRxCabeceraClientes(); });
 }
 
 } // namespace rma

@@ -19,22 +19,31 @@ ConjuntoDatos *TFormMantenimientoRMA::conjuntoNavegador() const
                                            : DataSourcebvTable;
 }
 
+ConjuntoDatos *TFormMantenimientoRMA::conjuntoMovimiento() const
+{
+    if (m_pestanas->currentIndex() == 1 && NavegacionFicha) return NavegacionFicha;
+    return conjuntoNavegador();
+}
+
 void TFormMantenimientoRMA::enlazarNavegador()
 {
-    ConjuntoDatos *c = conjuntoNavegador();
-    if (m_enlazado != c) {
-        if (m_enlazado) disconnect(m_enlazado, nullptr, this, nullptr);
-        m_enlazado = c;
-        if (c) {
-            auto actualizar = [this] { actualizarNavegador(); };
-            connect(c, &ConjuntoDatos::abierto, this, actualizar);
-            connect(c, &ConjuntoDatos::cerrado, this, actualizar);
-            connect(c, &ConjuntoDatos::reiniciado, this, actualizar);
-            connect(c, &ConjuntoDatos::estadoCambiado, this, actualizar);
-            connect(c, &ConjuntoDatos::posicionCambiada, this, actualizar);
-            connect(c, &ConjuntoDatos::filaEliminada, this, actualizar);
-        }
-    }
+    auto seguir = [this](QPointer<ConjuntoDatos> &enlazado, ConjuntoDatos *c) {
+        if (enlazado == c) return;
+        if (enlazado && enlazado != m_enlazado && enlazado != m_enlazadoMovimiento)
+            disconnect(enlazado, nullptr, this, nullptr);
+        const bool yaSeguido = c && (c == m_enlazado || c == m_enlazadoMovimiento);
+        enlazado = c;
+        if (!c || yaSeguido) return;
+        auto actualizar = [this] { actualizarNavegador(); };
+        connect(c, &ConjuntoDatos::abierto, this, actualizar);
+        connect(c, &ConjuntoDatos::cerrado, this, actualizar);
+        connect(c, &ConjuntoDatos::reiniciado, this, actualizar);
+        connect(c, &ConjuntoDatos::estadoCambiado, this, actualizar);
+        connect(c, &ConjuntoDatos::posicionCambiada, this, actualizar);
+        connect(c, &ConjuntoDatos::filaEliminada, this, actualizar);
+    };
+    seguir(m_enlazado, conjuntoNavegador());
+    seguir(m_enlazadoMovimiento, conjuntoMovimiento());
     if (m_pestanas->currentIndex() == 1 && DataSourcebvTable && !IdPrincipal.isEmpty() &&
         (!m_editId->enlace() || m_editId->enlace()->conjunto() != DataSourcebvTable))
         m_editId->enlazar(DataSourcebvTable, IdPrincipal);
@@ -52,10 +61,13 @@ void TFormMantenimientoRMA::actualizarNavegador()
     const bool fichaEditando = ficha && DataSourcebvTable->enEdicion();
     const bool hayFilas = activo && !c->vacio();
     auto fijar = [this](BotonNavegador b, bool v) { botonNavegador(b)->setEnabled(v); };
-    fijar(BotonNavegador::Primero, hayFilas && !c->bof());
-    fijar(BotonNavegador::Anterior, hayFilas && !c->bof());
-    fijar(BotonNavegador::Siguiente, hayFilas && (!c->eof() || c->hayMasFilas()));
-    fijar(BotonNavegador::Ultimo, hayFilas && (!c->eof() || c->hayMasFilas()));
+    ConjuntoDatos *m = conjuntoMovimiento();
+    // A list of ids cannot move away from a record being entered: it would be lost from view.
+    const bool mueve = m && m->activo() && !m->vacio() && !(m == NavegacionFicha && fichaEditando);
+    fijar(BotonNavegador::Primero, mueve && !m->bof());
+    fijar(BotonNavegador::Anterior, mueve && !m->bof());
+    fijar(BotonNavegador::Siguiente, mueve && (!m->eof() || m->hayMasFilas()));
+    fijar(BotonNavegador::Ultimo, mueve && (!m->eof() || m->hayMasFilas()));
     fijar(BotonNavegador::Insertar, ficha);
     fijar(BotonNavegador::Editar, ficha && hayFilas && !fichaEditando);
     fijar(BotonNavegador::Borrar, ficha && hayFilas && !(enLista && fichaEditando));
@@ -90,6 +102,7 @@ void TFormMantenimientoRMA::despuesDeBoton(BotonNavegador boton)
 void TFormMantenimientoRMA::accionNavegador(BotonNavegador boton)
 {
     ConjuntoDatos *c = conjuntoNavegador();
+    ConjuntoDatos *m = conjuntoMovimiento();
     // Changes are made in the record tab: from the list, the navigator takes the user there
     // with the list's row (the list itself is read-only).
     auto aLaFicha = [this] {
@@ -98,16 +111,16 @@ void TFormMantenimientoRMA::accionNavegador(BotonNavegador boton)
     };
     switch (boton) {
     case BotonNavegador::Primero:
-        c->primero();
+        m->primero();
         break;
     case BotonNavegador::Anterior:
-        c->anterior();
+        m->anterior();
         break;
     case BotonNavegador::Siguiente:
-        c->siguiente();
+        m->siguiente();
         break;
     case BotonNavegador::Ultimo:
-        c->ultimo();
+        m->ultimo();
         break;
     case BotonNavegador::Insertar: {
         ConjuntoDatos *ficha = aLaFicha();

@@ -109,6 +109,7 @@ void TFormMantenimientoRMA::FormShow()
         m_cambiandoPestana = true;
         m_pestanas->setCurrentIndex(ModoMantenimiento == 2 ? 1 : 0);
         m_cambiandoPestana = false;
+        m_rejilla->presentacion().camposCasilla = CamposCasilla;
         m_rejilla->setConjunto(DataSourcebvQuery);
         m_rejilla->ColumnasIniciales();
         // Look-up edits search the company group or the working company, as each one asks.

@@ -118,6 +118,9 @@ public:
     QStringList CamposCasilla;
     QString ColumnaRestriccionUsuario;
     QHash<QString, QString> OrigenesCampos;
+    // The record tab's first/prior/next/last move this one instead of the record (a list of the
+    // ids the user can page through, when the record dataset holds only the current one).
+    QPointer<ConjuntoDatos> NavegacionFicha;
     QPointer<QWidget> ControlFocoLista;
     QPointer<QWidget> ControlFocoFicha;
     // Opens the list: closes it, binds its parameters, opens it.
@@ -219,6 +222,9 @@ protected:
     // Before a navigator button acts: false stops it. After it acted.
     virtual bool antesDeBoton(BotonNavegador boton);
     virtual void despuesDeBoton(BotonNavegador boton);
+    // What a navigator button does; a derived screen replaces the steps it changes.
+    virtual void accionNavegador(BotonNavegador boton);
+    void actualizarNavegador();
     // The navigator's print button: in the base it only refreshes.
     virtual void Imprimir();
     virtual void MostrarAyudaPantalla();
@@ -240,10 +246,9 @@ private:
     void alCambiarPestana(int indice);
     void abrirListaModoLista();
     void enlazarNavegador();
-    void actualizarNavegador();
     void actualizarAcciones();
     void habilitarBotonesNavegacion();
-    void accionNavegador(BotonNavegador boton);
+    ConjuntoDatos *conjuntoMovimiento() const;
     void cerrarPantalla();
     void enfocar(QWidget *control);
     void alCambiarFoco(QWidget *anterior, QWidget *actual);
@@ -270,6 +275,7 @@ private:
     QAction *m_grabar = nullptr;
     QAction *m_cancelar = nullptr;
     QPointer<ConjuntoDatos> m_enlazado; // what the navigator follows now
+    QPointer<ConjuntoDatos> m_enlazadoMovimiento;
     bool m_activa = false;
     bool m_mostrada = false;
     bool m_cambiandoPestana = false;

@@ -1,0 +1,209 @@
+#include "ReglasMantenimientoRMAClientes.h"
+
+#include "CierreInventario.h"
+#include "ContextoTrabajo.h"
+#include "HistorialCambios.h"
+#include "Mensajes.h"
+#include "PermisosUsuario.h"
+#include "Preferencias.h"
+#include "Sentencia.h"
+#include "TDatos.h"
+#include "TDatosRMAClientes.h"
+#include "TDatosRMAProveedores.h"
+#include "Transaccion.h"
+
+#include <QDateTime>
+
+namespace rma {
+
+namespace TextosRMAClientes {
+
+QString lineaEnlazadaProveedor(const QString &codigoRMAProveedor)
+{
+    return QStringLiteral("\t\nNo se Puede Borrar esta Línea,\t\nse encuentra enlazada a un RMA de "
+                          "Proveedor.\t\nPara poder Borrar la Línea debe de eliminarla\t\ndel RMA de "
+                          "Proveedor al que se encuentra enlazado.\t\n\t\nRMA del Proveedor Asignado:  ") +
+           codigoRMAProveedor;
+}
+
+QString avisoNotas(const QString &codigoRMA, const QString &notas)
+{
+    return QStringLiteral("\t\nNOTAS:  RMA ASIGNADO ( ") + codigoRMA + QStringLiteral(" )") +
+           QStringLiteral("\r\n\r\n") + notas;
+}
+
+} // namespace TextosRMAClientes
+
+namespace {
+
+Campo &f(ConjuntoDatos &ds, const char *nombre)
+{
+    return ds.campo(QString::fromLatin1(nombre));
+}
+
+} // namespace
+
+ReglasMantenimientoRMAClientes::ReglasMantenimientoRMAClientes(TDatosRMAClientes &rma,
+                                                               ContextoTrabajo &contexto)
+    : m_rma(rma), m_contexto(contexto)
+{
+}
+
+void ReglasMantenimientoRMAClientes::prepararGrabacion(bool enviarPortesPagados)
+{
+    TbvIBDataSet &c = m_rma.IBDSETCabeceraRMAClientes;
+    if (!c.enEdicion()) return;
+    f(c, "MODOENVIO")
+        .fijarValor(enviarPortesPagados ? TextosRMAClientes::PortesDebidos
+                                        : TextosRMAClientes::PortesPagados);
+    m_rma.marcarGrabadoPorUsuario();
+    f(c, "EMPRESA").fijarValor(m_contexto.IdEmpresa);
+    f(c, "DIVISA").fijarValor(m_contexto.ParIDMonedaEmpresa);
+    f(c, "MONEDAEMPRESA").fijarValor(m_contexto.ParIDMonedaEmpresa);
+    // Recomputed from series and number by the post.
+    f(c, "RMAASIGNADO").fijarValor(QVariant());
+    if (c.estado() == EstadoConjunto::Insercion) {
+        f(c, "ESTADO").fijarValor(QStringLiteral("P"));
+        f(c, "SOLUCIONADO").fijarValor(0);
+        f(c, "FECHALIMITE")
+            .fijarValor(QDateTime::currentDateTime().addDays(m_rma.preferencias().DiasValidezC));
+    }
+}
+
+void ReglasMantenimientoRMAClientes::DatosDefecto()
+{
+    TbvIBDataSet &c = m_rma.IBDSETCabeceraRMAClientes;
+    if (!c.activo() || c.vacio()) return;
+    if (!c.enEdicion()) c.editar();
+    const Preferencias &p = m_rma.preferencias();
+    if (p.FechaEnvioSN == 1) f(c, "FECHAENVIO").fijarValor(QDateTime::currentDateTime());
+    if (p.Bultos > 0) f(c, "BULTOS").fijarValor(p.Bultos);
+    if (p.Peso > 0) f(c, "PESO").fijarValor(p.Peso);
+    if (p.IdAgencia > 0) {
+        const QVector<QVariant> a = Sentencia::ejecutarUna(
+            m_rma.transaccion(),
+            QStringLiteral("SELECT CODIGO, NOMBRE FROM AGENCIASTRANSPORTE WHERE "
+                           "(IDAGENCIASTRANSPORTE = :ParIdAgencia);"),
+            {{QStringLiteral("ParIdAgencia"), p.IdAgencia}});
+        if (!a.isEmpty()) {
+            f(c, "AGENCIATRANSPORTE").fijarValor(p.IdAgencia);
+            f(c, "CODIGOAGENCIA").fijarValor(a.value(0));
+            f(c, "NOMBREAGENCIA").fijarValor(a.value(1));
+            f(c, "FORMAENVIO").fijarValor(a.value(1));
+        }
+    }
+    prepararGrabacion(f(c, "PORTESPAGADOS").comoEntero() == 1);
+    c.grabar();
+}
+
+bool ReglasMantenimientoRMAClientes::cabeceraSolucionada()
+{
+    TbvIBDataSet &c = m_rma.IBDSETCabeceraRMAClientes;
+    TbvIBDataSet &l = m_rma.IBDSETLineasRMAClientes;
+    if (!c.activo() || c.vacio() || c.enEdicion() || !l.activo() || l.vacio()) return false;
+    const int id = f(c, "IDCABRMA").comoEntero();
+    TbvIBQuery &estado = m_rma.IBQEstado;
+    estado.cerrar();
+    estado.ParamByName(QStringLiteral("IDCABRMA"), id);
+    estado.abrir();
+    const bool abiertas = !estado.vacio();
+    estado.cerrar();
+    if (abiertas) return false;
+    if (f(c, "SOLUCIONADO").comoEntero() != 1 || f(c, "ESTADO").comoTexto() != QStringLiteral("C")) {
+        c.editar();
+        f(c, "SOLUCIONADO").fijarValor(1);
+        f(c, "ESTADO").fijarValor(QStringLiteral("C"));
+        c.grabar();
+    }
+    return true;
+}
+
+int ReglasMantenimientoRMAClientes::contarLineas(int idCabecera)
+{
+    return Sentencia::ejecutarUna(
+               m_rma.transaccion(),
+               QStringLiteral("Select count(*) as contador from LINEASRMACLIENTES where cabrma = :CABRMA"),
+               {{QStringLiteral("CABRMA"), idCabecera}})
+        .value(0)
+        .toInt();
+}
+
+bool ReglasMantenimientoRMAClientes::permitirOperacionLinea(
+    const QList<std::pair<QString, QString>> &permisos, bool comprobarCierre)
+{
+    if (PermisosUsuario *p = PermisosUsuario::instancia())
+        for (const auto &[tipo, columna] : permisos)
+            if (!p->permitido(tipo, columna, true)) return false;
+    if (!comprobarCierre) return true;
+    TDatosRMAProveedores *proveedores = TDatosRMAProveedores::instancia();
+    if (!proveedores) return true;
+    TbvIBDataSet &c = m_rma.IBDSETCabeceraRMAClientes;
+    const QDateTime fecha = c.activo() && !c.vacio() ? f(c, "FECHAALTA").valor().toDateTime() : QDateTime();
+    CierreInventario cierre(*proveedores, m_contexto);
+    return cierre.ComprobarCierreInventario(m_rma.IBDSETLineasRMAClientes, fecha);
+}
+
+bool ReglasMantenimientoRMAClientes::BorrarLinea(bool comprobarEnlace)
+{
+    TbvIBDataSet &l = m_rma.IBDSETLineasRMAClientes;
+    if (!l.activo() || l.vacio()) return false;
+    if (comprobarEnlace &&
+        (f(l, "IDCABRMAPRO").comoEntero() != 0 || f(l, "LINEARMAPRO").comoEntero() != 0)) {
+        MostrarAviso(TextosRMAClientes::Aviso,
+                     TextosRMAClientes::lineaEnlazadaProveedor(f(l, "RMAASIGNADO").comoTexto()));
+        return false;
+    }
+    if (!PedirConfirmacion(TextosRMAClientes::Aviso, TextosRMAClientes::BorrarLinea)) return false;
+    l.borrar();
+    return true;
+}
+
+int ReglasMantenimientoRMAClientes::QuitarRecepcion(const QList<int> &idsLineas)
+{
+    if (idsLineas.isEmpty()) return 0;
+    Transaccion &t = m_rma.transaccion();
+    TbvIBDataSet &c = m_rma.IBDSETCabeceraRMAClientes;
+    const QString codigoRMA = c.activo() && !c.vacio() ? f(c, "RMAASIGNADO").comoTexto() : QString();
+    HistorialCambios historialPropio(t);
+    HistorialCambios &historial = TDatos::instancia() ? TDatos::instancia()->historial : historialPropio;
+    Sentencia lectura(t);
+    lectura.preparar(QStringLiteral(
+        "SELECT CABRMA, LINEA, ARTICULOENTRADA, NOMBREARTICULO FROM LINEASRMACLIENTES "
+        "WHERE (IDLINRMA = :PARIDLINRMA) AND (SOLUCIONADO = 0) AND (PENDIENTERECEPCION = 1)"));
+    Sentencia cambio(t);
+    cambio.preparar(QStringLiteral(
+        "UPDATE LINEASRMACLIENTES SET PENDIENTERECEPCION = 0, FECHARECEPCION = NULL, "
+        "FECHAENVIO = NULL, LOCALIZACION = NULL, ALMACENENTRADA = NULL, "
+        "RECEPCIONADOENALMACEN = 0, CANTIDADENTRADA1 = 0 "
+        "WHERE (IDLINRMA = :PARIDLINRMA) AND (SOLUCIONADO = 0)"));
+    int cambiadas = 0;
+    UnidadDeTrabajo unidad(t);
+    for (const int id : idsLineas) {
+        lectura.fijar(QStringLiteral("PARIDLINRMA"), id);
+        const QVector<QVariant> fila = lectura.ejecutarPrimeraFila();
+        if (fila.isEmpty()) continue;
+        cambio.fijar(QStringLiteral("PARIDLINRMA"), id);
+        cambio.ejecutar();
+        HistorialCambios::Registro r;
+        r.idCabecera = fila.value(0).toInt();
+        r.idLinea = id;
+        r.estado = QStringLiteral("P");
+        r.situacion = QStringLiteral("P");
+        r.tipo = QStringLiteral("M");
+        r.tabla = QStringLiteral("Línea [") + fila.value(1).toString() + QStringLiteral("] - RMA Nº. ") +
+                  codigoRMA;
+        r.idArticulo = fila.value(2);
+        r.nombreArticulo = fila.value(3).toString();
+        r.notas = {QStringLiteral("Recepcionado = 0"),         QStringLiteral("Fecha Recepción = null"),
+                   QStringLiteral("Fecha Envío = null"),       QStringLiteral("Id_Localización = null"),
+                   QStringLiteral("Cód. Localización = null"), QStringLiteral("Localización = null"),
+                   QStringLiteral("Id_AlmacenEntrada = null"), QStringLiteral("Cód. Almacen Entrada = null"),
+                   QStringLiteral("Nombre Almacen Entrada = null")};
+        historial.escribir(r);
+        ++cambiadas;
+    }
+    unidad.confirmar();
+    return cambiadas;
+}
+
+} // namespace rma

@@ -1,0 +1,253 @@
+// The line operations of the customer RMA screen: each checks the user's rights (and the
+// inventory closing when it changes stock), opens its window and brings the RMA back with the
+// cursor on the line it was on.
+#include "TFormMantenimientoRMAClientes.h"
+
+#include "Mensajes.h"
+#include "PermisosUsuario.h"
+#include "Preferencias.h"
+#include "TDatosRMAClientes.h"
+#include "TbvBoton.h"
+#include "TbvDBGrid.h"
+
+#include <QItemSelectionModel>
+
+namespace rma {
+
+namespace {
+
+using Permisos = QList<std::pair<QString, QString>>;
+
+const QString kLineas = QStringLiteral("TIPOACCESO_LIN_RMACLIENTES");
+
+Permisos permisosModificar(const QString &tipo = {}, const QString &columna = {})
+{
+    Permisos p{{TiposPermiso::Modificar, kLineas}};
+    if (!tipo.isEmpty()) p.append({tipo, columna});
+    return p;
+}
+
+bool noDisponible()
+{
+    MostrarAviso(TextosRMAClientes::Aviso, TextosRMAClientes::NoDisponible);
+    return false;
+}
+
+} // namespace
+
+TbvBoton *TFormMantenimientoRMAClientes::botonLinea(const QString &texto) const
+{
+    for (TbvBoton *b : m_botonesLinea)
+        if (b->objectName() == texto || b->text().remove(QLatin1Char('&')) == texto) return b;
+    return nullptr;
+}
+
+QList<int> TFormMantenimientoRMAClientes::lineasSeleccionadas() const
+{
+    QList<int> ids;
+    const TbvIBDataSet &l = m_rma.IBDSETLineasRMAClientes;
+    if (!l.activo() || !rejillaLineas->selectionModel()) return ids;
+    const int columna = l.campo(QStringLiteral("IDLINRMA")).indice();
+    for (const QModelIndex &i : rejillaLineas->selectionModel()->selectedRows())
+        ids.append(l.valorEnFila(i.row(), columna).toInt());
+    return ids;
+}
+
+bool TFormMantenimientoRMAClientes::confirmarCabecera()
+{
+    TbvIBDataSet &c = m_rma.IBDSETCabeceraRMAClientes;
+    if (!c.enEdicion()) return true;
+    if (!PedirConfirmacion(TextosRMAClientes::Aviso, TextosRMAClientes::ConfirmaCabecera)) {
+        MostrarAviso(TextosRMAClientes::Aviso, TextosRMAClientes::LineaSinCabecera);
+        return false;
+    }
+    pulsar(BotonNavegador::Grabar);
+    return !c.enEdicion();
+}
+
+void TFormMantenimientoRMAClientes::operacionLinea(const std::function<bool(int)> &abrir, int id)
+{
+    if (!abrir) {
+        noDisponible();
+        return;
+    }
+    const bool cambios = abrir(id);
+    (void)cambios;
+    ejecutarInformando([&] {
+        CargarRMAActual();
+        volverALinea(id);
+    });
+}
+
+void TFormMantenimientoRMAClientes::Anadir()
+{
+    if (!m_reglas.permitirOperacionLinea(
+            permisosModificar(TiposPermiso::Anadir, QStringLiteral("TIPOACCESO_LIN_RMACLIENTES_AN")), true))
+        return;
+    TbvIBDataSet &c = m_rma.IBDSETCabeceraRMAClientes;
+    if (!c.activo() || (c.vacio() && !c.enEdicion()) || c.campo(QStringLiteral("ALMACEN")).comoEntero() == 0) {
+        MostrarAviso(TextosRMAClientes::Aviso, TextosRMAClientes::SinAlmacen);
+        return;
+    }
+    if (!confirmarCabecera()) return;
+    AnadiendoLinea = true;
+    const DialogosRMAClientes &d = DialogosRMAClientes::instalados();
+    const int cabecera = idCabecera();
+    operacionLinea(d.anadirLinea ? std::function<bool(int)>([&](int linea) { return d.anadirLinea(cabecera, linea); })
+                                 : std::function<bool(int)>(),
+                   0);
+    AnadiendoLinea = false;
+}
+
+void TFormMantenimientoRMAClientes::Recepcion()
+{
+    if (!m_reglas.permitirOperacionLinea(
+            permisosModificar(TiposPermiso::Recepcionar, QStringLiteral("TIPOACCESO_LIN_RMACLIENTES_RE")), true))
+        return;
+    const TbvIBDataSet &l = m_rma.IBDSETLineasRMAClientes;
+    if (!l.activo() || l.vacio() || l.campo(QStringLiteral("ARTICULOENTRADA")).comoEntero() == 0) {
+        MostrarAviso(TextosRMAClientes::Aviso, TextosRMAClientes::NadaQueRecepcionar);
+        return;
+    }
+    if (l.campo(QStringLiteral("PENDIENTERECEPCION")).comoEntero() != 0) {
+        MostrarAviso(TextosRMAClientes::Aviso, TextosRMAClientes::YaRecepcionado);
+        return;
+    }
+    operacionLinea(DialogosRMAClientes::instalados().recepcion, idLinea());
+}
+
+void TFormMantenimientoRMAClientes::Solucion()
+{
+    if (!m_reglas.permitirOperacionLinea(
+            permisosModificar(TiposPermiso::Solucionar, QStringLiteral("TIPOACCESO_LIN_RMACLIENTES_SO")), true))
+        return;
+    const TbvIBDataSet &l = m_rma.IBDSETLineasRMAClientes;
+    if (!l.activo() || l.vacio()) return;
+    const bool recibida = l.campo(QStringLiteral("PENDIENTERECEPCION")).comoEntero() != 0;
+    if (l.campo(QStringLiteral("SOLUCIONADO")).comoEntero() != 0) {
+        MostrarAviso(TextosRMAClientes::Aviso,
+                     recibida ? TextosRMAClientes::YaDevuelto : TextosRMAClientes::NoRecepcionado);
+        return;
+    }
+    if (!recibida) {
+        MostrarAviso(TextosRMAClientes::Aviso, TextosRMAClientes::NoRecepcionado);
+        return;
+    }
+    operacionLinea(DialogosRMAClientes::instalados().solucion, idLinea());
+}
+
+void TFormMantenimientoRMAClientes::CambioDirecto()
+{
+    if (!m_reglas.permitirOperacionLinea(
+            permisosModificar(TiposPermiso::Solucionar, QStringLiteral("TIPOACCESO_LIN_RMACLIENTES_SO")), true))
+        return;
+    const TbvIBDataSet &l = m_rma.IBDSETLineasRMAClientes;
+    if (!l.activo() || l.vacio() || l.campo(QStringLiteral("PENDIENTERECEPCION")).comoEntero() == 0 ||
+        l.campo(QStringLiteral("SOLUCIONADO")).comoEntero() != 0)
+        return;
+    operacionLinea(DialogosRMAClientes::instalados().cambioDirecto, idLinea());
+}
+
+void TFormMantenimientoRMAClientes::SolucionGlobal()
+{
+    if (!m_reglas.permitirOperacionLinea(
+            permisosModificar(TiposPermiso::Solucionar, QStringLiteral("TIPOACCESO_LIN_RMACLIENTES_SO")), true))
+        return;
+    const DialogosRMAClientes &d = DialogosRMAClientes::instalados();
+    const int cabecera = idCabecera();
+    operacionLinea(d.solucionGlobal ? std::function<bool(int)>([&](int) { return d.solucionGlobal(cabecera); })
+                                    : std::function<bool(int)>(),
+                   idLinea());
+}
+
+void TFormMantenimientoRMAClientes::CambioMasivo()
+{
+    if (!m_reglas.permitirOperacionLinea(permisosModificar(), true)) return;
+    const DialogosRMAClientes &d = DialogosRMAClientes::instalados();
+    const int cabecera = idCabecera();
+    operacionLinea(d.cambioMasivo ? std::function<bool(int)>([&](int) { return d.cambioMasivo(cabecera); })
+                                  : std::function<bool(int)>(),
+                   idLinea());
+}
+
+void TFormMantenimientoRMAClientes::BorrarLinea()
+{
+    if (m_rma.preferencias().UnSoloArticuloCliente == 1) {
+        // The single-line panel's button shows the line instead.
+        VerFichaLinea(false);
+        return;
+    }
+    if (!m_reglas.permitirOperacionLinea({{TiposPermiso::Borrar, kLineas}}, true)) return;
+    const int id = idLinea();
+    ejecutarInformando([&] {
+        if (NumeroLineas <= 0 || !m_reglas.BorrarLinea(true)) return;
+        CargarRMAActual();
+    });
+    (void)id;
+}
+
+void TFormMantenimientoRMAClientes::FichaNumeroSerie()
+{
+    const TbvIBDataSet &l = m_rma.IBDSETLineasRMAClientes;
+    const int serie = l.activo() && !l.vacio() ? l.campo(QStringLiteral("NUMSERIEENTRADA")).comoEntero() : 0;
+    if (serie <= 0) {
+        MostrarAviso(TextosRMAClientes::Aviso, TextosRMAClientes::SinNumerosSerie);
+        return;
+    }
+    const DialogosRMAClientes &d = DialogosRMAClientes::instalados();
+    if (!d.historicoSerie) {
+        noDisponible();
+        return;
+    }
+    d.historicoSerie(serie);
+}
+
+void TFormMantenimientoRMAClientes::Historial()
+{
+    const DialogosRMAClientes &d = DialogosRMAClientes::instalados();
+    if (!d.historial) {
+        noDisponible();
+        return;
+    }
+    d.historial(idCabecera());
+}
+
+void TFormMantenimientoRMAClientes::VerFichaLinea(bool conPermisos)
+{
+    bool soloLectura = false;
+    if (conPermisos) {
+        PermisosUsuario *p = PermisosUsuario::instancia();
+        if (p && !p->permitido(TiposPermiso::Modificar, kLineas, false)) {
+            if (!p->permitido(TiposPermiso::Lectura, kLineas, false)) return;
+            soloLectura = true;
+        }
+        TbvIBDataSet &c = m_rma.IBDSETCabeceraRMAClientes;
+        if (c.enEdicion()) {
+            if (PedirConfirmacion(TextosRMAClientes::Aviso, TextosRMAClientes::ConfirmaCabecera))
+                pulsar(BotonNavegador::Grabar);
+            else
+                pulsar(BotonNavegador::Cancelar);
+            if (c.enEdicion()) return;
+        }
+    } else {
+        const TbvIBDataSet &l = m_rma.IBDSETLineasRMAClientes;
+        if (!l.activo() || l.vacio() || l.campo(QStringLiteral("ARTICULOENTRADA")).comoEntero() == 0) return;
+    }
+    const DialogosRMAClientes &d = DialogosRMAClientes::instalados();
+    operacionLinea(d.fichaLinea ? std::function<bool(int)>([&](int linea) { return d.fichaLinea(linea, soloLectura); })
+                                : std::function<bool(int)>(),
+                   idLinea());
+}
+
+void TFormMantenimientoRMAClientes::QuitarRecepcionProductos()
+{
+    const QList<int> ids = lineasSeleccionadas();
+    const int actual = idLinea();
+    ejecutarInformando([&] {
+        m_reglas.QuitarRecepcion(ids);
+        CargarRMAActual();
+        volverALinea(actual);
+    });
+}
+
+} // namespace rma

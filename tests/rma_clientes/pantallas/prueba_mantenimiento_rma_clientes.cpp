@@ -1,0 +1,425 @@
+// The customer RMA screen driven as a user would, on a real database, with the messages
+// answered by script.
+#include "../EntornoRMAClientes.h"
+
+#include "TDatosInformes.h"
+#include "TFormMantenimientoRMAClientes.h"
+#include "TbvAlmacenRejillas.h"
+#include "TbvBoton.h"
+#include "TbvDBEdit.h"
+#include "TbvDBEditLookup.h"
+#include "TbvDBGrid.h"
+#include "TbvDBLookupCombo.h"
+#include "TbvRxMemoryData.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace rma;
+using namespace rma::pruebas;
+
+namespace {
+
+const QString kExiste = QStringLiteral("La Serie y el Número Introducido ya existe.");
+
+class PantallaRMAClientes : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RMA_EXIGIR_BASE_DATOS();
+        TbvAlmacenRejillas::setRuta(dir.filePath(QStringLiteral("Rejillas.ini")));
+        e = std::make_unique<EntornoRMAClientes>();
+        e->ejecutar(QStringLiteral(
+            "INSERT INTO CLIENTES (IDCLIENTES, CODIGO, NOMBRE, NIF, DIRECCION, LOCALIDAD, PROVINCIA, "
+            "CODIGOPOSTAL, TELEFONO1, GRUPOEMPRESAS) VALUES (101, 'C101', 'Informática Ébano', "
+            "'B11111111', 'Calle Mayor 1', 'Lugo', 'Lugo', '27001', '982000000', 2)"));
+    }
+    void TearDown() override
+    {
+        pantalla.reset();
+        ventana.reset();
+        e.reset();
+        TbvAlmacenRejillas::setRuta({});
+        DialogosRMAClientes::instalados() = {};
+    }
+
+    // The screen in a window of its own, shown on its record tab (or the list when asked),
+    // with the one-shot work after showing done.
+    void mostrar(const QVariantList &argumentos = {})
+    {
+        ventana = std::make_unique<QWidget>();
+        auto *capa = new QHBoxLayout(ventana.get());
+        pantalla = std::make_unique<TFormMantenimientoRMAClientes>(e->rma());
+        if (!argumentos.isEmpty()) pantalla->recibirArgumentos(argumentos);
+        capa->addWidget(pantalla.get());
+        ventana->resize(1280, 800);
+        ventana->show();
+        QApplication::setActiveWindow(ventana.get());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(ventana.get()));
+        QApplication::processEvents();
+    }
+
+    // A header for customer 100 with `lineas` lines, committed; its id.
+    int rmaConLineas(int lineas, const QString &notas = {})
+    {
+        const int id = e->nuevaCabecera();
+        if (!notas.isEmpty()) {
+            e->cabecera().editar();
+            e->cabecera().campo(QStringLiteral("NOTASRMA")).fijarValor(notas);
+            e->cabecera().grabar();
+        }
+        for (int i = 0; i < lineas; ++i)
+            e->nuevaLinea({{QStringLiteral("ARTICULOENTRADA"), 50 + i % 3}});
+        e->transaccion().commitRetaining();
+        return id;
+    }
+
+    TbvIBDataSet &cabecera() { return e->cabecera(); }
+    QString codigoEnPantalla() { return cabecera().campo(QStringLiteral("RMAASIGNADO")).comoTexto(); }
+    int dialogosCon(const QString &texto)
+    {
+        int n = 0;
+        for (const DialogoMostrado &d : e->mensajes.dialogos)
+            if (d.texto.contains(texto)) ++n;
+        return n;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<EntornoRMAClientes> e;
+    std::unique_ptr<QWidget> ventana;
+    std::unique_ptr<TFormMantenimientoRMAClientes> pantalla;
+};
+
+TEST_F(PantallaRMAClientes, UnaCabeceraNuevaReservaNumeroCodigoSelloYPlazo)
+{
+    mostrar();
+    ASSERT_EQ(pantalla->PageControl()->currentIndex(), 1);
+    pantalla->pulsar(BotonNavegador::Insertar);
+    ASSERT_EQ(cabecera().estado(), EstadoConjunto::Insercion);
+    EXPECT_TRUE(pantalla->comboSerie->isEnabled());
+    EXPECT_TRUE(pantalla->editCliente->text().isEmpty());
+    pantalla->editReferencia->setFocus();
+    QTest::keyClicks(pantalla->editReferencia, QStringLiteral("PEDIDO 77"));
+    pantalla->ClienteElegido(EntornoRMAClientes::kCliente);
+    EXPECT_EQ(pantalla->editCliente->text(), QStringLiteral("C100"));
+    EXPECT_TRUE(pantalla->listaDatosCliente->count() > 0);
+    const QDateTime antes = QDateTime::currentDateTime();
+    pantalla->pulsar(BotonNavegador::Grabar);
+    ASSERT_EQ(cabecera().estado(), EstadoConjunto::Navegacion) << e->mensajes.ultimo().texto.toStdString();
+
+    const QVector<QVariant> f = e->fila(QStringLiteral(
+        "SELECT NUMERO, RMAASIGNADO, USUALTA, FECHALIMITE, REFERENCIA, CLIENTE, MODOENVIO, ESTADO, "
+        "SOLUCIONADO, EMPRESA FROM CABECERARMACLIENTES"));
+    ASSERT_FALSE(f.isEmpty());
+    EXPECT_EQ(f[0].toLongLong(), 1);
+    EXPECT_EQ(f[1].toString(), QStringLiteral("A-1"));
+    EXPECT_TRUE(f[2].toString().startsWith(QStringLiteral("PRUEBAS"))) << f[2].toString().toStdString();
+    const qint64 dias = antes.daysTo(f[3].toDateTime());
+    EXPECT_EQ(dias, 15);
+    EXPECT_EQ(f[4].toString(), QStringLiteral("PEDIDO 77"));
+    EXPECT_EQ(f[5].toInt(), EntornoRMAClientes::kCliente);
+    EXPECT_EQ(f[6].toString(), QStringLiteral("PORTES PAGADOS POR USTED"));
+    EXPECT_EQ(f[7].toString(), QStringLiteral("P"));
+    EXPECT_EQ(f[8].toInt(), 0);
+    EXPECT_EQ(f[9].toInt(), kEmpresa);
+    // The new RMA is in the browse list and on screen, with its barcode.
+    EXPECT_EQ(e->rma().RxCabeceraClientes.campo(QStringLiteral("IDCABRMA")).comoEntero(),
+              cabecera().campo(QStringLiteral("IDCABRMA")).comoEntero());
+    EXPECT_EQ(codigoEnPantalla(), QStringLiteral("A-1"));
+    EXPECT_FALSE(pantalla->comboSerie->isEnabled());
+    ASSERT_NE(pantalla->imagenCodigoBarras->pixmap().isNull(), true);
+}
+
+TEST_F(PantallaRMAClientes, EditarCabeceraYSerieNumeroSegunElPermiso)
+{
+    const int id = rmaConLineas(1);
+    mostrar();
+    pantalla->pulsar(BotonNavegador::Editar);
+    EXPECT_TRUE(pantalla->comboSerie->isEnabled());
+    cabecera().campo(QStringLiteral("REFERENCIA")).fijarValor(QStringLiteral("CAMBIADA"));
+    pantalla->pulsar(BotonNavegador::Grabar);
+    EXPECT_EQ(e->fila(QStringLiteral("SELECT REFERENCIA FROM CABECERARMACLIENTES WHERE IDCABRMA = :I"),
+                      {{QStringLiteral("I"), id}})
+                  .value(0)
+                  .toString(),
+              QStringLiteral("CAMBIADA"));
+
+    e->negarPermiso(QStringLiteral("TIPOACCESO_MODIFICAR_SERIENUM"), QStringLiteral("0"));
+    pantalla->pulsar(BotonNavegador::Editar);
+    EXPECT_FALSE(pantalla->comboSerie->isEnabled());
+    EXPECT_TRUE(pantalla->editNumero->isReadOnly());
+    pantalla->pulsar(BotonNavegador::Cancelar);
+    EXPECT_EQ(cabecera().estado(), EstadoConjunto::Navegacion);
+}
+
+TEST_F(PantallaRMAClientes, CambioDeClienteConYSinElDerecho)
+{
+    const int id = rmaConLineas(0);
+    mostrar();
+    EXPECT_EQ(pantalla->editCliente->text(), QStringLiteral("C100"));
+
+    // Without edit the choice is ignored and the former code comes back.
+    pantalla->CodigoClienteAnterior = QStringLiteral("C100");
+    pantalla->ClienteElegido(101);
+    EXPECT_EQ(pantalla->editCliente->text(), QStringLiteral("C100"));
+
+    pantalla->pulsar(BotonNavegador::Editar);
+    pantalla->ClienteElegido(101);
+    EXPECT_EQ(pantalla->editCliente->text(), QStringLiteral("C101"));
+    EXPECT_TRUE(pantalla->listaDatosCliente->findItems(QStringLiteral("Informática Ébano"), Qt::MatchExactly).size() == 1);
+    pantalla->pulsar(BotonNavegador::Grabar);
+    auto cliente = [&] {
+        return e->fila(QStringLiteral("SELECT CLIENTE, NOMBRE FROM CABECERARMACLIENTES WHERE IDCABRMA = :I"),
+                       {{QStringLiteral("I"), id}});
+    };
+    EXPECT_EQ(cliente().value(0).toInt(), 101);
+    EXPECT_EQ(cliente().value(1).toString(), QStringLiteral("Informática Ébano"));
+
+    e->negarPermiso(QStringLiteral("TIPOACCESO_MODIFICAR_CLIENTE"), QStringLiteral("0"));
+    pantalla->pulsar(BotonNavegador::Editar);
+    pantalla->CodigoClienteAnterior = pantalla->editCliente->text();
+    pantalla->ClienteElegido(EntornoRMAClientes::kCliente);
+    EXPECT_TRUE(e->mensajes.ultimo().texto.contains(QStringLiteral("No tiene Permisos para modificar Clientes")));
+    EXPECT_EQ(pantalla->editCliente->text(), QStringLiteral("C101"));
+    pantalla->pulsar(BotonNavegador::Grabar);
+    EXPECT_EQ(cliente().value(0).toInt(), 101);
+}
+
+TEST_F(PantallaRMAClientes, UnaSerieYNumeroRepetidosSeRechazan)
+{
+    rmaConLineas(0);
+    rmaConLineas(0);
+    mostrar();
+    pantalla->pulsar(BotonNavegador::Ultimo);
+    ASSERT_EQ(codigoEnPantalla(), QStringLiteral("A-2"));
+    pantalla->pulsar(BotonNavegador::Editar);
+    pantalla->editNumero->setFocus();
+    pantalla->editNumero->selectAll();
+    QTest::keyClicks(pantalla->editNumero, QStringLiteral("1"));
+    pantalla->editReferencia->setFocus(); // leaving the number checks the pair
+    QApplication::processEvents();
+    EXPECT_EQ(dialogosCon(kExiste), 1);
+    EXPECT_EQ(cabecera().campo(QStringLiteral("NUMERO")).comoEntero(), 2);
+    pantalla->pulsar(BotonNavegador::Grabar);
+    EXPECT_EQ(e->fila(QStringLiteral("SELECT COUNT(*) FROM CABECERARMACLIENTES WHERE NUMERO = 1")).value(0).toInt(), 1);
+}
+
+TEST_F(PantallaRMAClientes, BorrarLineaYLineaEnlazadaAUnRMADeProveedor)
+{
+    const int id = rmaConLineas(3);
+    mostrar();
+    ASSERT_EQ(pantalla->NumeroLineas, 3);
+    e->lineas().localizar(QStringLiteral("LINEA"), 2);
+    e->mensajes.responder(true);
+    pantalla->botonLinea(QStringLiteral("Borrar Línea"))->click();
+    EXPECT_EQ(e->mensajes.ultimo().texto, QStringLiteral("¿Desea borrar la Línea?"));
+    EXPECT_EQ(pantalla->NumeroLineas, 2);
+    EXPECT_EQ(e->fila(QStringLiteral("SELECT LIST(LINEA, ',') FROM (SELECT LINEA FROM LINEASRMACLIENTES "
+                                     "WHERE CABRMA = :I ORDER BY LINEA)"),
+                      {{QStringLiteral("I"), id}})
+                  .value(0)
+                  .toString(),
+              QStringLiteral("1,2"));
+
+    // A line sent on to a supplier RMA stays, and the warning names that RMA.
+    e->ejecutar(QStringLiteral("INSERT INTO CABECERARMAPROVEEDORES (IDCABRMA, EMPRESA, SERIE, NUMERO, "
+                               "RMAASIGNADO, PROVEEDOR, FECHAALTA) VALUES (900, 3, 10, 5, 'P-5', 0, CURRENT_TIMESTAMP)"));
+    e->ejecutar(QStringLiteral("UPDATE LINEASRMACLIENTES SET IDCABRMAPRO = 900 WHERE CABRMA = :I AND LINEA = 1"),
+                {{QStringLiteral("I"), id}});
+    pantalla->pulsar(BotonNavegador::Refrescar);
+    e->lineas().localizar(QStringLiteral("LINEA"), 1);
+    const size_t antes = e->mensajes.dialogos.size();
+    pantalla->botonLinea(QStringLiteral("Borrar Línea"))->click();
+    ASSERT_EQ(e->mensajes.dialogos.size(), antes + 1);
+    EXPECT_TRUE(e->mensajes.ultimo().texto.startsWith(QStringLiteral("\t\nNo se Puede Borrar esta Línea,")));
+    EXPECT_TRUE(e->mensajes.ultimo().texto.endsWith(QStringLiteral("RMA del Proveedor Asignado:  P-5")));
+    EXPECT_EQ(pantalla->NumeroLineas, 2);
+}
+
+TEST_F(PantallaRMAClientes, BorrarCabeceraYNavegar)
+{
+    rmaConLineas(1);
+    const int segundo = rmaConLineas(2);
+    rmaConLineas(0);
+    mostrar();
+    auto codigos = [&](std::initializer_list<BotonNavegador> botones) {
+        QStringList r;
+        for (BotonNavegador b : botones) {
+            pantalla->pulsar(b);
+            r << codigoEnPantalla();
+        }
+        return r.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(codigoEnPantalla(), QStringLiteral("A-1"));
+    EXPECT_EQ(codigos({BotonNavegador::Siguiente, BotonNavegador::Ultimo, BotonNavegador::Anterior,
+                       BotonNavegador::Primero}),
+              QStringLiteral("A-2 A-3 A-2 A-1"));
+    EXPECT_EQ(e->lineas().recuento(), 1);
+
+    pantalla->pulsar(BotonNavegador::Siguiente);
+    ASSERT_EQ(cabecera().campo(QStringLiteral("IDCABRMA")).comoEntero(), segundo);
+    e->mensajes.responder(true);
+    pantalla->pulsar(BotonNavegador::Borrar);
+    EXPECT_EQ(e->fila(QStringLiteral("SELECT COUNT(*) FROM CABECERARMACLIENTES WHERE IDCABRMA = :I"),
+                      {{QStringLiteral("I"), segundo}})
+                  .value(0)
+                  .toInt(),
+              0);
+    EXPECT_FALSE(e->rma().RxCabeceraClientes.localizar(QStringLiteral("IDCABRMA"), segundo));
+    EXPECT_EQ(e->rma().RxCabeceraClientes.recuento(), 2);
+
+    // Without the right to delete nothing is asked and nothing goes.
+    e->negarPermiso(QStringLiteral("TIPOACCESO_CAB_RMACLIENTES"), QStringLiteral("E"));
+    const size_t antes = e->mensajes.dialogos.size();
+    pantalla->pulsar(BotonNavegador::Borrar);
+    EXPECT_EQ(e->mensajes.dialogos.size(), antes + 1); // the refusal only
+    EXPECT_EQ(e->fila(QStringLiteral("SELECT COUNT(*) FROM CABECERARMACLIENTES")).value(0).toInt(), 2);
+}
+
+TEST_F(PantallaRMAClientes, SeAbreEnElRMAYLaLineaPedidosYAvisaDeLasNotasUnaVez)
+{
+    rmaConLineas(1, QStringLiteral("Cliente urgente"));
+    const int segundo = rmaConLineas(3, QStringLiteral("Llamar antes"));
+    e->rma().abrirRMA(segundo);
+    e->lineas().localizar(QStringLiteral("LINEA"), 2);
+    const int linea = e->lineas().campo(QStringLiteral("IDLINRMA")).comoEntero();
+    mostrar({segundo, linea});
+    EXPECT_EQ(codigoEnPantalla(), QStringLiteral("A-2"));
+    EXPECT_EQ(e->lineas().campo(QStringLiteral("IDLINRMA")).comoEntero(), linea);
+    EXPECT_EQ(dialogosCon(QStringLiteral("NOTAS:  RMA ASIGNADO ( A-2 )\r\n\r\nLlamar antes")), 1);
+    EXPECT_EQ(e->mensajes.ultimo().titulo, QStringLiteral("Aviso"));
+
+    pantalla->pulsar(BotonNavegador::Refrescar);
+    EXPECT_EQ(dialogosCon(QStringLiteral("Llamar antes")), 1);
+    pantalla->pulsar(BotonNavegador::Primero);
+    pantalla->pulsar(BotonNavegador::Siguiente);
+    EXPECT_EQ(dialogosCon(QStringLiteral("Cliente urgente")), 1);
+    EXPECT_EQ(dialogosCon(QStringLiteral("Llamar antes")), 2);
+}
+
+TEST_F(PantallaRMAClientes, LaListaTieneUnaFilaPorLineaYLasCabecerasSinLineasUnaVez)
+{
+    rmaConLineas(3);
+    rmaConLineas(0);
+    rmaConLineas(2);
+    e->rma().preferencias().ModoLista = 1;
+    mostrar();
+    ASSERT_EQ(pantalla->PageControl()->currentIndex(), 0);
+    EXPECT_EQ(pantalla->qResultadoConsulta.recuento(), 6);
+    // The first row's record is the RMA the record tab shows.
+    pantalla->IrAFichaDesdeLista();
+    EXPECT_EQ(pantalla->idFicha().toInt(), pantalla->idLista().toInt());
+}
+
+TEST_F(PantallaRMAClientes, QuitarRecepcionSoloEnLasRecibidasSinSolucionar)
+{
+    const int id = rmaConLineas(0);
+    e->nuevaLinea({{QStringLiteral("PENDIENTERECEPCION"), 1}, {QStringLiteral("FECHARECEPCION"), QDateTime::currentDateTime()},
+                   {QStringLiteral("CANTIDADENTRADA1"), 1}});
+    e->nuevaLinea({{QStringLiteral("PENDIENTERECEPCION"), 1}, {QStringLiteral("SOLUCIONADO"), 1},
+                   {QStringLiteral("CANTIDADENTRADA1"), 1}});
+    e->nuevaLinea();
+    e->transaccion().commitRetaining();
+    mostrar();
+    pantalla->rejillaLineas->selectAll();
+    ASSERT_EQ(pantalla->lineasSeleccionadas().size(), 3);
+    pantalla->QuitarRecepcionProductos();
+    const QVector<QVariant> f = e->fila(
+        QStringLiteral("SELECT LIST(PENDIENTERECEPCION || ':' || CAST(CANTIDADENTRADA1 AS INTEGER), ',') FROM "
+                       "(SELECT PENDIENTERECEPCION, CANTIDADENTRADA1 FROM LINEASRMACLIENTES WHERE CABRMA = :I ORDER BY LINEA)"),
+        {{QStringLiteral("I"), id}});
+    EXPECT_EQ(f.value(0).toString(), QStringLiteral("0:0,1:1,0:0"));
+    int quitadas = 0;
+    for (const auto &h : e->historial(id))
+        if (h.tipo == QStringLiteral("M") && h.notas.startsWith(QStringLiteral("Recepcionado = 0\r\nFecha Recepción = null"))) {
+            ++quitadas;
+            EXPECT_EQ(h.tabla, QStringLiteral("Línea [1] - RMA Nº. A-1"));
+        }
+    EXPECT_EQ(quitadas, 1);
+}
+
+TEST_F(PantallaRMAClientes, LasOperacionesDeLineaCompruebanPermisosYEstado)
+{
+    rmaConLineas(1);
+    mostrar();
+    int abiertas = 0;
+    DialogosRMAClientes::instalados().recepcion = [&](int) { return ++abiertas, true; };
+    DialogosRMAClientes::instalados().solucion = [&](int) { return ++abiertas, true; };
+
+    // Not received yet: solving is refused with its text, receiving opens its window.
+    pantalla->botonLinea(QStringLiteral("Solución"))->click();
+    EXPECT_EQ(e->mensajes.ultimo().texto, QStringLiteral("El Artículo no ha sido Recepcionado"));
+    pantalla->botonLinea(QStringLiteral("Recepción"))->click();
+    EXPECT_EQ(abiertas, 1);
+
+    // A refused right stops the operation before anything opens.
+    e->negarPermiso(QStringLiteral("TIPOACCESO_LIN_RMACLIENTES_RE"), QStringLiteral("0"));
+    pantalla->botonLinea(QStringLiteral("Recepción"))->click();
+    EXPECT_EQ(abiertas, 1);
+    EXPECT_EQ(e->mensajes.ultimo().titulo.trimmed(), QStringLiteral("Aviso de Permisos"));
+
+    // A window not built yet says so after the checks.
+    pantalla->botonLinea(QStringLiteral("Cambio Masivo"))->click();
+    EXPECT_EQ(e->mensajes.ultimo().texto, TextosRMAClientes::NoDisponible);
+}
+
+TEST_F(PantallaRMAClientes, UnSoloArticuloPorRMA)
+{
+    e->rma().preferencias().UnSoloArticuloCliente = 1;
+    rmaConLineas(1);
+    mostrar();
+    EXPECT_EQ(pantalla->zonaLineas->currentIndex(), 1);
+    EXPECT_EQ(pantalla->botonLinea(QStringLiteral("Borrar Línea"))->text(), QStringLiteral("Ver Ficha"));
+    EXPECT_FALSE(pantalla->botonLinea(QStringLiteral("Añadir"))->isEnabled());
+    pantalla->pulsar(BotonNavegador::Refrescar);
+    EXPECT_FALSE(pantalla->botonLinea(QStringLiteral("Añadir"))->isEnabled());
+    EXPECT_TRUE(pantalla->botonLinea(QStringLiteral("Recepción"))->isEnabled());
+}
+
+TEST_F(PantallaRMAClientes, LasComprobacionesDeDiasSoloConElValorUno)
+{
+    // A line of a recent RMA not received yet.
+    rmaConLineas(1);
+    QList<int> tipos;
+    TDatos::mostrarRMAsSinResolver = [&](TDatos &, int tipo) { tipos << tipo; };
+    struct Quitar
+    {
+        ~Quitar() { TDatos::mostrarRMAsSinResolver = nullptr; }
+    } quitar;
+    mostrar(); // ComprobarDiasValidez and ComprobarDiasSolucion left at 15
+    EXPECT_TRUE(tipos.isEmpty());
+    pantalla.reset();
+    e->rma().preferencias().ComprobarDiasValidez = 1;
+    mostrar();
+    EXPECT_EQ(tipos, QList<int>{1});
+}
+
+TEST_F(PantallaRMAClientes, DobleClicEnUnaLineaConLaCabeceraEnAltaPideConfirmarla)
+{
+    rmaConLineas(1);
+    mostrar();
+    int vistas = 0;
+    DialogosRMAClientes::instalados().fichaLinea = [&](int, bool) { return ++vistas, false; };
+    pantalla->pulsar(BotonNavegador::Editar);
+    cabecera().campo(QStringLiteral("REFERENCIA")).fijarValor(QStringLiteral("X"));
+    e->mensajes.responder(false); // cancel the header's changes
+    pantalla->VerFichaLinea(true);
+    EXPECT_EQ(e->mensajes.ultimo().texto, QStringLiteral("¿Confirma Datos de Cabecera?"));
+    EXPECT_EQ(cabecera().estado(), EstadoConjunto::Navegacion);
+    EXPECT_EQ(vistas, 1);
+}
+
+} // namespace
