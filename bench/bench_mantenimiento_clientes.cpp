@@ -81,8 +81,11 @@ double construirDatos(const ParametrosConexion &p, const QString &ruta, const QS
     std::printf("Base de datos de demostración (escala 10) creada y actualizada en %.1f s\n",
                 static_cast<double>(reloj.elapsed()) / 1000.0);
 
+    // Without forced writes: the RMAs are one transaction, the disk need not follow each page.
+    ParametrosConexion rapida = p;
+    rapida.escrituraForzada = false;
     Conexion conexion;
-    conexion.conectar(p);
+    conexion.conectar(rapida);
     Transaccion t(conexion);
     const auto rango = [&t](const QString &id, const QString &tabla, const QString &donde) {
         const QVector<QVariant> f = Sentencia::ejecutarUna(

@@ -107,12 +107,11 @@ DefinicionBusqueda definicionBusqueda(TipoBusqueda tipo)
                        "FROM AUXCLIENTES X",
                        "LEFT OUTER JOIN AGENCIASTRANSPORTE AG ON (AG.IDAGENCIASTRANSPORTE = "
                        "X.AGENCIATRANSPORTE)"});
-        d.FormatoCampos =
-            lista({"CODIGO@7@Código", "NOMBRE@35@Nombre", "RAZONSOCIAL@35@Razón Social",
-                   "DIRECCION@35@Dirección", "LOCALIDAD@25@Localidad", "PROVINCIA@20@Provincia",
-                   "CODIGOPOSTAL@8@C.P.", "NIF@12@N.I.F.", "TELFCONTACTO@15@Teléfono",
-                   "TELEFONOMOVIL@15@Telf. Móvil", "FAXCONTACTO@15@Fax.",
-                   "EMAILCONTACTO@30@E-mail"});
+        d.FormatoCampos = lista(
+            {"CODIGO@7@Código", "NOMBRE@35@Nombre", "RAZONSOCIAL@35@Razón Social",
+             "DIRECCION@35@Dirección", "LOCALIDAD@25@Localidad", "PROVINCIA@20@Provincia",
+             "CODIGOPOSTAL@8@C.P.", "NIF@12@N.I.F.", "TELFCONTACTO@15@Teléfono",
+             "TELEFONOMOVIL@15@Telf. Móvil", "FAXCONTACTO@15@Fax.", "EMAILCONTACTO@30@E-mail"});
         d.OrigenFormatoCampos =
             lista({"X.CODIGO", "X.NOMBRE", "X.RAZONSOCIAL", "X.DIRECCION", "X.LOCALIDAD",
                    "X.PROVINCIA", "X.CODIGOPOSTAL", "X.NIF", "X.TELFCONTACTO", "X.TELEFONOMOVIL",

@@ -80,8 +80,7 @@ QStringList ClienteCabeceraRMA::lineasDatosCliente() const
     const ConjuntoDatos &c = m_rma.IBDSETCabeceraRMAClientes;
     QStringList lineas;
     if (!c.activo() || c.filaActual() < 0) return lineas;
-    const bool conDireccionEnvio =
-        c.campo(QStringLiteral("ID_DIRECCIONENVIO")).comoEntero() > 0;
+    const bool conDireccionEnvio = c.campo(QStringLiteral("ID_DIRECCIONENVIO")).comoEntero() > 0;
     auto direccion = [&](const char *cabecera, const char *envio) {
         return conDireccionEnvio ? texto(c, envio) : texto(c, cabecera);
     };
@@ -119,7 +118,8 @@ ClienteCabeceraRMA::decidirCliente(const QVariant &clienteOcasionalSN, const QSt
     DecisionCliente d;
     // A suite customer, else the occasional one with that id: what a header that says "not
     // occasional" shows.
-    const QString suiteOOcasional = codigoSuite ? *codigoSuite : codigoOcasional.value_or(QString());
+    const QString suiteOOcasional =
+        codigoSuite ? *codigoSuite : codigoOcasional.value_or(QString());
     if (clienteOcasionalSN.isNull()) {
         // Old headers did not say; the customer type tells an occasional customer's RMA.
         d.corregir = true;
@@ -190,8 +190,7 @@ QString ClienteCabeceraRMA::cargarClienteCabecera()
 
 QString ClienteCabeceraRMA::textoDireccionEnvio(const QString &nombre, const QString &direccion,
                                                 const QString &codigoPostal,
-                                                const QString &localidad,
-                                                const QString &provincia,
+                                                const QString &localidad, const QString &provincia,
                                                 const QString &telefono, const QString &movil)
 {
     return QStringList{nombre,    direccion, codigoPostal + T::SeparadorCodigoPostal + localidad,
@@ -221,11 +220,12 @@ std::optional<ClienteCabeceraRMA::DatosCliente> ClienteCabeceraRMA::leerClienteS
 {
     const QVector<QVariant> c = m_sentencias.ejecutarUna(
         QStringLiteral(
-            "SELECT C.NOMBRE, C.RAZONSOCIAL, C.DIRECCION, C.LOCALIDAD, C.PROVINCIA, C.CODIGOPOSTAL,\n"
-            "  C.NIF, C.TELEFONO1, C.TELEFONO2, C.FAX, C.EMAIL1, C.FORMAENVIO, C.TRANSPORTEINCLUIDO,\n"
-            "  C.AGENCIATRANSPORTE, AG.CODIGO, AG.NOMBRE\n"
+            "SELECT C.NOMBRE, C.RAZONSOCIAL, C.DIRECCION, C.LOCALIDAD, C.PROVINCIA,\n"
+            "  C.CODIGOPOSTAL, C.NIF, C.TELEFONO1, C.TELEFONO2, C.FAX, C.EMAIL1,\n"
+            "  C.FORMAENVIO, C.TRANSPORTEINCLUIDO, C.AGENCIATRANSPORTE, AG.CODIGO, AG.NOMBRE\n"
             "FROM CLIENTES C\n"
-            "  LEFT OUTER JOIN AGENCIASTRANSPORTE AG ON (AG.IDAGENCIASTRANSPORTE = C.AGENCIATRANSPORTE)\n"
+            "  LEFT OUTER JOIN AGENCIASTRANSPORTE AG\n"
+            "    ON (AG.IDAGENCIASTRANSPORTE = C.AGENCIATRANSPORTE)\n"
             "WHERE (C.IDCLIENTES = :ParIdCliente) AND (C.GRUPOEMPRESAS = :ParIdGrupoEmpresas)"),
         {{QStringLiteral("ParIdCliente"), idCliente},
          {QStringLiteral("ParIdGrupoEmpresas"), m_contexto.IdGrupoEmpresas}});
@@ -288,12 +288,13 @@ ClienteCabeceraRMA::leerClienteOcasional(int idCliente)
 {
     const QVector<QVariant> c = m_sentencias.ejecutarUna(
         QStringLiteral(
-            "SELECT X.NOMBRE, X.RAZONSOCIAL, X.DIRECCION, X.LOCALIDAD, X.PROVINCIA, X.CODIGOPOSTAL,\n"
-            "  X.NIF, X.NOMBRECONTACTO, X.CARGOCONTACTO, X.TELFCONTACTO, X.TELEFONOMOVIL,\n"
-            "  X.FAXCONTACTO, X.EMAILCONTACTO, X.TRANSPORTEINCLUIDO, X.AGENCIATRANSPORTE,\n"
-            "  AG.CODIGO, AG.NOMBRE\n"
+            "SELECT X.NOMBRE, X.RAZONSOCIAL, X.DIRECCION, X.LOCALIDAD, X.PROVINCIA,\n"
+            "  X.CODIGOPOSTAL, X.NIF, X.NOMBRECONTACTO, X.CARGOCONTACTO, X.TELFCONTACTO,\n"
+            "  X.TELEFONOMOVIL, X.FAXCONTACTO, X.EMAILCONTACTO, X.TRANSPORTEINCLUIDO,\n"
+            "  X.AGENCIATRANSPORTE, AG.CODIGO, AG.NOMBRE\n"
             "FROM AUXCLIENTES X\n"
-            "  LEFT OUTER JOIN AGENCIASTRANSPORTE AG ON (AG.IDAGENCIASTRANSPORTE = X.AGENCIATRANSPORTE)\n"
+            "  LEFT OUTER JOIN AGENCIASTRANSPORTE AG\n"
+            "    ON (AG.IDAGENCIASTRANSPORTE = X.AGENCIATRANSPORTE)\n"
             "WHERE (X.IDAUXCLI = :ParIdAuxCli)"),
         {{QStringLiteral("ParIdAuxCli"), idCliente}});
     if (c.isEmpty()) return std::nullopt;

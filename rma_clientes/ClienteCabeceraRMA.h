@@ -57,7 +57,7 @@ public:
     struct DecisionCliente
     {
         QString codigo;
-        bool corregir = false;     // the header's CLIENTEOCASIONALSN must be written
+        bool corregir = false;      // the header's CLIENTEOCASIONALSN must be written
         int clienteOcasionalSN = 0; // the value to write
     };
     static DecisionCliente decidirCliente(const QVariant &clienteOcasionalSN,

@@ -106,7 +106,7 @@ void TFormMantenimientoRMAClientes::construirFicha()
     imagenCodigoBarras = new QLabel;
     imagenCodigoBarras->setObjectName(QStringLiteral("ImageCodigoBarras"));
     imagenCodigoBarras->setAccessibleName(QStringLiteral("Código de barras del RMA"));
-    imagenCodigoBarras->setMinimumSize(180, 70);
+    imagenCodigoBarras->setFixedSize(240, 90);
     imagenCodigoBarras->setAlignment(Qt::AlignCenter);
     imagenCodigoBarras->setScaledContents(false);
     columna->addWidget(botonImprimir);
@@ -375,7 +375,7 @@ QWidget *TFormMantenimientoRMAClientes::construirLineas()
         QStringLiteral("LINEA\t3\t L "),
         QStringLiteral("PENDIENTERECEPCION\t6\tRecepcionado"),
         QStringLiteral("SOLUCIONADO\t6\tSolucionado"),
-        QStringLiteral("ESTADOARTICULO\t16\tSituación"),
+        QStringLiteral("ESTADOARTICULO\t22\tSituación"),
         QStringLiteral("ARTECODIGO\t10\tCódigo"),
         QStringLiteral("NOMBREARTICULO\t26\tArtículo"),
         QStringLiteral("CANTIDADSALIDA1\t6\tCantidad"),

@@ -317,6 +317,8 @@ void TFormMantenimientoRMAClientes::actualizarCodigoBarras()
             }
         }
     }
+    if (!imagen.isNull())
+        imagen = imagen.scaled(imagenCodigoBarras->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
     imagenCodigoBarras->setPixmap(imagen);
     imagenCodigoBarras->setAccessibleDescription(codigo);
 }

@@ -140,22 +140,25 @@ QStringList textosMenu(QMenu &menu)
 
 TEST_F(VentanaPrincipalPrueba, EntradasSinPantallaDesactivadasHastaQueLaPantallaExiste)
 {
-    QAction *menuClientes = accionMenu(QStringLiteral("Mantenimiento de RMA de Clientes"));
-    ASSERT_TRUE(menuClientes);
-    auto *lateral = buscar<QPushButton>("EntradaMtoRMAClientes");
+    QAction *menuRecepcion = accionMenu(QStringLiteral("Recepción Múltiple de RMA de Cliente"));
+    ASSERT_TRUE(menuRecepcion);
+    auto *lateral = buscar<QPushButton>("EntradaRecepcionMultiple");
     ASSERT_TRUE(lateral);
-    EXPECT_FALSE(menuClientes->isEnabled());
+    EXPECT_FALSE(menuRecepcion->isEnabled());
     EXPECT_FALSE(lateral->isEnabled());
     EXPECT_FALSE(buscar<QPushButton>("GrupoAveriasComunesCabecera")->isEnabled());
     EXPECT_TRUE(accionMenu(QStringLiteral("Créditos"))->isEnabled());
+    // The customer RMAs' own screen is there from the start.
+    EXPECT_TRUE(accionMenu(QStringLiteral("Mantenimiento de RMA de Clientes"))->isEnabled());
+    EXPECT_TRUE(buscar<QPushButton>("EntradaMtoRMAClientes")->isEnabled());
     // Groups with entries still fold.
     EXPECT_TRUE(buscar<QPushButton>("GrupoRMAClientesCabecera")->isEnabled());
 
-    registrarFalsa(AccionPrincipal::RMAClientes, QStringLiteral("RMA Clientes"));
-    EXPECT_TRUE(menuClientes->isEnabled());
+    registrarFalsa(AccionPrincipal::RecepcionMultiple, QStringLiteral("Recepción"));
+    EXPECT_TRUE(menuRecepcion->isEnabled());
     EXPECT_TRUE(lateral->isEnabled());
     lateral->click();
-    EXPECT_EQ(diario, QStringList{QStringLiteral("creada RMA Clientes")});
+    EXPECT_EQ(diario, QStringList{QStringLiteral("creada Recepción")});
 }
 
 TEST_F(VentanaPrincipalPrueba, AbrirDosVecesTraeLaMismaPantallaAlFrente)

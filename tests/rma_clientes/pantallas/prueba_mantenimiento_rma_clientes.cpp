@@ -2,6 +2,7 @@
 // answered by script.
 #include "../EntornoRMAClientes.h"
 
+#include "RegistroPantallas.h"
 #include "TDatosInformes.h"
 #include "TFormMantenimientoRMAClientes.h"
 #include "TbvAlmacenRejillas.h"
@@ -102,6 +103,22 @@ protected:
     std::unique_ptr<QWidget> ventana;
     std::unique_ptr<TFormMantenimientoRMAClientes> pantalla;
 };
+
+TEST_F(PantallaRMAClientes, ElMenuPrincipalLaAbreTrasCargarLaListaYConSuPermiso)
+{
+    rmaConLineas(1);
+    RegistroPantallas registro;
+    registrarPantallasModulo(registro);
+    const DefinicionPantalla &d = registro.definicion(AccionPrincipal::RMAClientes);
+    ASSERT_TRUE(d.disponible());
+    EXPECT_EQ(d.modo, ModoPantalla::Embebida);
+    EXPECT_EQ(d.permiso, QStringLiteral("ACCESO_RMA_CLIENTE"));
+    d.cargarAntes();
+    EXPECT_EQ(e->rma().RxCabeceraClientes.recuento(), 1);
+    std::unique_ptr<QWidget> w(d.crear(nullptr));
+    EXPECT_EQ(w->objectName(), QStringLiteral("TFormMantenimientoRMAClientes"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("R.M.A. Clientes"));
+}
 
 TEST_F(PantallaRMAClientes, UnaCabeceraNuevaReservaNumeroCodigoSelloYPlazo)
 {
@@ -420,6 +437,48 @@ TEST_F(PantallaRMAClientes, DobleClicEnUnaLineaConLaCabeceraEnAltaPideConfirmarl
     EXPECT_EQ(e->mensajes.ultimo().texto, QStringLiteral("¿Confirma Datos de Cabecera?"));
     EXPECT_EQ(cabecera().estado(), EstadoConjunto::Navegacion);
     EXPECT_EQ(vistas, 1);
+}
+
+} // namespace
+
+namespace {
+
+// Pictures of both tabs with a demo RMA of three lines, written into RMA_DIR_CAPTURAS for a
+// person to look at; skipped when the variable is not set.
+TEST_F(PantallaRMAClientes, Capturas)
+{
+    const QString carpeta = qEnvironmentVariable("RMA_DIR_CAPTURAS");
+    if (carpeta.isEmpty()) GTEST_SKIP() << "RMA_DIR_CAPTURAS no está definida";
+    e->ejecutar(QStringLiteral("UPDATE CLIENTES SET DIRECCION = 'Rúa do Progreso 12', LOCALIDAD = 'Ourense', "
+                               "PROVINCIA = 'Ourense', CODIGOPOSTAL = '32003', EMAIL1 = 'taller@ejemplo.es' "
+                               "WHERE IDCLIENTES = 100"));
+    rmaConLineas(0);
+    e->cabecera().editar();
+    e->cabecera().campo(QStringLiteral("REFERENCIA")).fijarValor(QStringLiteral("Pedido 2026/1187"));
+    e->cabecera().campo(QStringLiteral("DIRECCION")).fijarValor(QStringLiteral("Rúa do Progreso 12"));
+    e->cabecera().campo(QStringLiteral("LOCALIDAD")).fijarValor(QStringLiteral("Ourense"));
+    e->cabecera().campo(QStringLiteral("CODIGOPOSTAL")).fijarValor(QStringLiteral("32003"));
+    e->cabecera().campo(QStringLiteral("NIF")).fijarValor(QStringLiteral("B00000000"));
+    e->cabecera().campo(QStringLiteral("TELFCONTACTO")).fijarValor(QStringLiteral("988 000 000"));
+    e->cabecera().grabar();
+    e->nuevaLinea({{QStringLiteral("DETALLEAVERIA"), QStringLiteral("No enciende")},
+                   {QStringLiteral("PENDIENTERECEPCION"), 1},
+                   {QStringLiteral("FECHARECEPCION"), QDateTime::currentDateTime()}});
+    e->nuevaLinea({{QStringLiteral("ARTICULOENTRADA"), 51},
+                   {QStringLiteral("NOMBREARTICULO"), QStringLiteral("Teclado inalámbrico")},
+                   {QStringLiteral("DETALLEAVERIA"), QStringLiteral("Teclas duras")}});
+    e->nuevaLinea({{QStringLiteral("ARTICULOENTRADA"), 52},
+                   {QStringLiteral("NOMBREARTICULO"), QStringLiteral("Ratón óptico")},
+                   {QStringLiteral("ESTADOARTICULO"), QStringLiteral("N")}});
+    rmaConLineas(2);
+    e->transaccion().commitRetaining();
+    mostrar();
+    ventana->resize(1366, 768);
+    QApplication::processEvents();
+    ASSERT_TRUE(ventana->grab().save(carpeta + QStringLiteral("/rma_clientes_ficha.png")));
+    pantalla->PageControl()->setCurrentIndex(0);
+    QApplication::processEvents();
+    ASSERT_TRUE(ventana->grab().save(carpeta + QStringLiteral("/rma_clientes_lista.png")));
 }
 
 } // namespace
