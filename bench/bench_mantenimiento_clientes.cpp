@@ -229,11 +229,21 @@ int main(int argc, char **argv)
         rma.usarPreferencias(preferencias);
         Transaccion &t = modulos.datosRMAProveedores->IBTProveedores;
 
-        // (a) The list tab's first screen.
+        // (a) The list tab's first screen, in the order the list opens with and in the order
+        // of series and number.
+        const struct
         {
+            SentenciasRMAClientes::OrdenListaMantenimiento orden;
+            const char *nombre;
+        } ordenes[] = {
+            {SentenciasRMAClientes::OrdenListaMantenimiento::Localizacion,
+             "por localización, serie y número"},
+            {SentenciasRMAClientes::OrdenListaMantenimiento::SerieNumero, "por serie y número"},
+        };
+        for (const auto &o : ordenes) {
             TbvIBQuery lista(&t);
             lista.setObjectName(QStringLiteral("qResultadoConsulta"));
-            lista.SQL = SentenciasRMAClientes::listaMantenimiento();
+            lista.SQL = SentenciasRMAClientes::listaMantenimiento(o.orden);
             QElapsedTimer reloj;
             reloj.start();
             lista.ParamByName(QStringLiteral("EMPRESA"), ConstructorDemo::kIdEmpresaDemo);
@@ -243,10 +253,10 @@ int main(int argc, char **argv)
             const qint64 ms = reloj.elapsed();
             const bool ok = ms < 1000 && lista.recuento() >= kFilasPrimeraPantalla;
             r.anotar(ok);
-            std::printf("(a) Lista: %lld ms hasta las primeras %d filas de %d campos (objetivo "
-                        "1000) %s\n",
-                        static_cast<long long>(ms), lista.recuento(), lista.numeroCampos(),
-                        veredicto(ok));
+            std::printf("(a) Lista %s: %lld ms hasta las primeras %d filas de %d campos "
+                        "(objetivo 1000) %s\n",
+                        o.nombre, static_cast<long long>(ms), lista.recuento(),
+                        lista.numeroCampos(), veredicto(ok));
             lista.cerrar();
         }
 

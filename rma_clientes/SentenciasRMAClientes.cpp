@@ -326,7 +326,7 @@ const char *const kJoinsLista[] = {
 
 } // namespace
 
-QStringList listaMantenimiento()
+QStringList listaMantenimiento(OrdenListaMantenimiento orden)
 {
     QStringList sql;
     QString linea = QStringLiteral("SELECT");
@@ -347,7 +347,9 @@ QStringList listaMantenimiento()
     for (const char *j : kJoinsLista)
         sql.append(QString::fromLatin1(j));
     sql.append(QStringLiteral("WHERE (C.EMPRESA = :EMPRESA)"));
-    sql.append(QStringLiteral("ORDER BY L.LOCALIZACION, S.CODIGO, C.NUMERO"));
+    sql.append(orden == OrdenListaMantenimiento::SerieNumero
+                   ? QStringLiteral("ORDER BY C.SERIE, C.NUMERO")
+                   : QStringLiteral("ORDER BY L.LOCALIZACION, S.CODIGO, C.NUMERO"));
     return sql;
 }
 

@@ -26,13 +26,24 @@ const QHash<QString, QString> &etiquetasLineas();
 
 // --- the list tab of the maintenance screen
 
+// How the list is ordered when it opens.
+enum class OrdenListaMantenimiento {
+    // By the line's location, the series code and the number: the engine sorts every row of the
+    // company before the first one arrives (no index can give this order: its keys are in three
+    // tables).
+    Localizacion,
+    // By series and number: read in that order from the header index (EMPRESA, SERIE, NUMERO),
+    // the first rows arrive at once whatever the size of the company.
+    SerieNumero,
+};
+
 // One row per header and line (a header without lines once) of the company :EMPRESA, with every
-// header and line column and the names read through joins, ordered by the line's location,
-// the series code and the number. The restriction is the one "WHERE " line and the ORDER BY is
-// the last line, as the list's filtering and sorting expect. Line columns whose name the header
-// also has come out with the suffix LINEAS (SOLUCIONADOLINEAS, FECHAENVIOLINEAS, ESTADOLINEAS,
-// BULTOSLINEAS, PORTESPAGADOSLINEAS, COSTOPORTESLINEAS, AGENCIATRANSPORTELINEAS).
-QStringList listaMantenimiento();
+// header and line column and the names read through joins. The restriction is the one "WHERE "
+// line and the ORDER BY is the last line, as the list's filtering and sorting expect. Line
+// columns whose name the header also has come out with the suffix LINEAS (SOLUCIONADOLINEAS,
+// FECHAENVIOLINEAS, ESTADOLINEAS, BULTOSLINEAS, PORTESPAGADOSLINEAS, COSTOPORTESLINEAS,
+// AGENCIATRANSPORTELINEAS).
+QStringList listaMantenimiento(OrdenListaMantenimiento orden = OrdenListaMantenimiento::Localizacion);
 // The expression every column of the list is filtered and sorted by (output name -> SQL), for
 // the maintenance base's OrigenesCampos: the list names several tables under two aliases
 // (articles, serial numbers, warehouses, carriers, customers, faults and locations), which the

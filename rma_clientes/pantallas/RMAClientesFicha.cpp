@@ -7,6 +7,8 @@
 #include "ContextoTrabajo.h"
 #include "EnlaceCampo.h"
 #include "Mensajes.h"
+#include "ModeloConjuntoDatos.h"
+#include "OrdenConsulta.h"
 #include "TDatosRMAClientes.h"
 #include "TDatosRMAProveedores.h"
 #include "TbvBoton.h"
@@ -451,6 +453,7 @@ QWidget *TFormMantenimientoRMAClientes::construirLineas()
             if (m_reglas.BorrarLinea(false)) CargarRMAActual();
         });
     });
+    connect(rejillaLineas, &TbvDBGrid::tituloPulsado, this, [this](int columna) { OrdenarLineas(columna); });
     connect(rejillaLineas, &TbvDBGrid::botonEsquinaPulsado, this, [] {
         MostrarAviso(TextosRMAClientes::Aviso, TextosRMAClientes::NoDisponible);
     });
@@ -569,6 +572,23 @@ QWidget *TFormMantenimientoRMAClientes::construirPanelUnaLinea()
         });
     panelUnaLinea->installEventFilter(this);
     return panelUnaLinea;
+}
+
+void TFormMantenimientoRMAClientes::OrdenarLineas(int columna)
+{
+    const Campo *c = rejillaLineas->modelo() ? rejillaLineas->modelo()->campoDeColumna(columna) : nullptr;
+    if (!c) return;
+    // The lines' columns have names of their own in the statement (ARTECODIGO...): the order
+    // names the column as the statement gives it.
+    const QString expresion = c->calculado() ? QString() : c->nombre();
+    const QString etiqueta = rejillaLineas->tituloDe(c->nombre());
+    const bool ascendente = preguntarOrdenCampo(etiqueta.isEmpty() ? c->etiqueta() : etiqueta);
+    const int linea = idLinea();
+    ejecutarInformando([&] {
+        if (OrdenarDataSet(ascendente, expresion, m_rma.IBDSETLineasRMAClientes, idCabecera(),
+                           QStringLiteral("CABRMA")))
+            volverALinea(linea);
+    });
 }
 
 void TFormMantenimientoRMAClientes::comprobarSerieNumero()

@@ -98,6 +98,8 @@ public:
     void Historial();
     void VerFichaLinea(bool conPermisos);
     void QuitarRecepcionProductos();
+    // A title of the lines grid: asks the direction and sorts the lines by that column.
+    void OrdenarLineas(int columna);
     void DatosDefecto();
     void BuscarRMAAsignado();
     void AltaClienteOcasional();

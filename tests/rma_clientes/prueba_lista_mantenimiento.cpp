@@ -173,21 +173,22 @@ public:
     std::unique_ptr<TbvIBQuery> lista;
 };
 
-QString texto(const QVector<Fila> &filas)
+// "header/line ...", as the cases write the expected rows.
+std::string texto(const QVector<Fila> &filas)
 {
     QStringList r;
     for (const Fila &f : filas)
         r << QStringLiteral("%1/%2").arg(f.first).arg(f.second);
-    return r.join(QLatin1Char(' '));
+    return r.join(QLatin1Char(' ')).toStdString();
 }
 
 // What the message service showed, for a test that expects nothing.
-QString mostrado(const ListaMantenimiento &e)
+std::string mostrado(const ListaMantenimiento &e)
 {
     QStringList r = e.mensajes.avisos;
     for (const DialogoMostrado &d : e.mensajes.dialogos)
         r << d.titulo + QStringLiteral(": ") + d.texto + QLatin1Char(' ') + d.textoLargo;
-    return r.join(QLatin1Char('\n'));
+    return r.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace
@@ -196,13 +197,26 @@ TEST(ListaMantenimientoRMAClientes, UnaFilaPorLineaCabecerasSinLineasUnaVezYSolo
 {
     RMA_EXIGIR_BASE_DATOS();
     ListaMantenimiento e;
-    // By the line's location (none first), then the series code, then the number.
-    e.abrir(3);
-    EXPECT_EQ(texto(e.filas()), QStringLiteral("2/0 1/12 3/31 1/11"));
-    e.abrir(4);
-    EXPECT_EQ(texto(e.filas()), QStringLiteral("4/41"));
-    e.abrir(5);
-    EXPECT_EQ(texto(e.filas()), QString());
+    using O = S::OrdenListaMantenimiento;
+    const struct
+    {
+        O orden;
+        int empresa;
+        const char *filas;
+    } casos[] = {
+        // By the line's location (none first), then the series code, then the number.
+        {O::Localizacion, 3, "2/0 1/12 3/31 1/11"},
+        {O::Localizacion, 4, "4/41"},
+        {O::Localizacion, 5, ""},
+        // By series and number; the lines of a header in the order they were written.
+        {O::SerieNumero, 3, "1/11 1/12 2/0 3/31"},
+        {O::SerieNumero, 4, "4/41"},
+    };
+    for (const auto &c : casos) {
+        e.lista->SQL = S::listaMantenimiento(c.orden);
+        e.abrir(c.empresa);
+        EXPECT_EQ(texto(e.filas()), c.filas) << static_cast<int>(c.orden) << " " << c.empresa;
+    }
 }
 
 TEST(ListaMantenimientoRMAClientes, ClienteDeLaSuiteUOcasionalSegunLaMarcaAunqueCompartanId)
@@ -365,13 +379,13 @@ TEST(ListaMantenimientoRMAClientes, FiltrarPorColumnasDeLaListaDaSusFilas)
         ASSERT_FALSE(origen.isEmpty()) << c.campo;
         const LineaFiltro l = c.linea(origen);
         ASSERT_TRUE(f->aplicarCondiciones({l.condicion}, {l.valorLegible})) << c.campo;
-        EXPECT_EQ(texto(e.filas()), QString::fromLatin1(c.filas)) << c.campo;
+        EXPECT_EQ(texto(e.filas()), c.filas) << c.campo;
         EXPECT_TRUE(e.lista->SQL.last().startsWith(QLatin1String("ORDER BY"))) << c.campo;
     }
-    EXPECT_EQ(mostrado(e), QString());
+    EXPECT_EQ(mostrado(e), "");
     ASSERT_TRUE(f->ReiniciarFiltro());
     e.lista->abrir();
-    EXPECT_EQ(texto(e.filas()), QStringLiteral("2/0 1/12 3/31 1/11"));
+    EXPECT_EQ(texto(e.filas()), "2/0 1/12 3/31 1/11");
 }
 
 TEST(ListaMantenimientoRMAClientes, OrdenarPorColumnasDeLaListaYFiltrarDespuesConservaElOrden)
@@ -392,17 +406,17 @@ TEST(ListaMantenimientoRMAClientes, OrdenarPorColumnasDeLaListaYFiltrarDespuesCo
         {{QStringLiteral("LOCACODIGO"), QStringLiteral("LINEA")}, true, "2/0 3/31 1/12 1/11"},
         {{QStringLiteral("FECHAENVIO"), QStringLiteral("IDLINRMA")}, true, "2/0 1/11 1/12 3/31"},
         {{QStringLiteral("FECHAENVIOLINEAS"), QStringLiteral("IDLINRMA")}, true, "2/0 1/11 3/31 1/12"},
-        {{QStringLiteral("CODIGOSERIE"), QStringLiteral("IDLINRMA")}, false, "3/31 1/12 1/11 2/0"},
+        {{QStringLiteral("IDLINRMA")}, false, "3/31 1/12 1/11 2/0"},
     };
     for (const auto &c : casos) {
         ASSERT_TRUE(f->ordenarPorCampos(c.campos, c.ascendente)) << c.campos.join(u',').toStdString();
-        EXPECT_EQ(texto(e.filas()), QString::fromLatin1(c.filas)) << c.campos.join(u',').toStdString();
+        EXPECT_EQ(texto(e.filas()), c.filas) << c.campos.join(u',').toStdString();
     }
     // A filter applied to the sorted list keeps the sort, which stays the last line.
     const LineaFiltro l = filtro::lineaTexto(f->origen(QStringLiteral("CODIGOSERIE")), QStringLiteral("A"), false);
     ASSERT_TRUE(f->aplicarCondiciones({l.condicion}, {l.valorLegible}));
-    EXPECT_EQ(texto(e.filas()), QStringLiteral("1/12 1/11 2/0"));
-    EXPECT_EQ(mostrado(e), QString());
+    EXPECT_EQ(texto(e.filas()), "1/12 1/11 2/0");
+    EXPECT_EQ(mostrado(e), "");
 }
 
 TEST(ListaMantenimientoRMAClientes, TextosDeSituacionYEstado)

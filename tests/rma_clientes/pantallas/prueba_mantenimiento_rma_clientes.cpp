@@ -393,6 +393,23 @@ TEST_F(PantallaRMAClientes, LasOperacionesDeLineaCompruebanPermisosYEstado)
     EXPECT_EQ(e->mensajes.ultimo().texto, TextosRMAClientes::NoDisponible);
 }
 
+TEST_F(PantallaRMAClientes, ElTituloDeLaRejillaDeLineasOrdenaYVuelveALaLinea)
+{
+    rmaConLineas(3); // PANT, TECL, RATO
+    mostrar();
+    e->lineas().localizar(QStringLiteral("LINEA"), 2);
+    const int columna = pantalla->rejillaLineas->modelo()->columnaDeCampo(QStringLiteral("ARTECODIGO"));
+    ASSERT_GE(columna, 0);
+    e->mensajes.responder(false); // "Descendente"
+    pantalla->OrdenarLineas(columna);
+    EXPECT_EQ(e->mensajes.ultimo().titulo, QStringLiteral("Ordenación de los datos"));
+    QStringList codigos;
+    for (int i = 0; i < e->lineas().recuento(); ++i)
+        codigos << e->lineas().valorEnFila(i, e->lineas().campo(QStringLiteral("ARTECODIGO")).indice()).toString();
+    EXPECT_EQ(codigos.join(QLatin1Char(' ')), QStringLiteral("TECL RATO PANT"));
+    EXPECT_EQ(e->lineas().campo(QStringLiteral("LINEA")).comoEntero(), 2);
+}
+
 TEST_F(PantallaRMAClientes, UnSoloArticuloPorRMA)
 {
     e->rma().preferencias().UnSoloArticuloCliente = 1;
