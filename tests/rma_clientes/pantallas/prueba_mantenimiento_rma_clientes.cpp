@@ -4,6 +4,7 @@
 
 #include "RegistroPantallas.h"
 #include "TDatosInformes.h"
+#include "TbvDBDateTimePicker.h"
 #include "TFormMantenimientoRMAClientes.h"
 #include "TbvAlmacenRejillas.h"
 #include "TbvBoton.h"
@@ -408,6 +409,58 @@ TEST_F(PantallaRMAClientes, ElTituloDeLaRejillaDeLineasOrdenaYVuelveALaLinea)
         codigos << e->lineas().valorEnFila(i, e->lineas().campo(QStringLiteral("ARTECODIGO")).indice()).toString();
     EXPECT_EQ(codigos.join(QLatin1Char(' ')), QStringLiteral("TECL RATO PANT"));
     EXPECT_EQ(e->lineas().campo(QStringLiteral("LINEA")).comoEntero(), 2);
+}
+
+TEST_F(PantallaRMAClientes, ElCierreDeInventarioDetieneOperacionesYCambiosDeFecha)
+{
+    const int id = rmaConLineas(1);
+    e->ejecutar(QStringLiteral("UPDATE GRUPOSEMPRESAS SET FECHASTOCKINICIAL = :F, CLAVE_SN = 0 "
+                               "WHERE IDGRUPOSEMPRESAS = 2"),
+                {{QStringLiteral("F"), QDateTime::currentDateTime().addDays(1)}});
+    mostrar();
+    int abiertas = 0;
+    DialogosRMAClientes::instalados().recepcion = [&](int) { return ++abiertas, true; };
+    const size_t dialogos = e->mensajes.dialogos.size();
+    pantalla->botonLinea(QStringLiteral("Recepción"))->click();
+    EXPECT_EQ(abiertas, 0);
+    EXPECT_EQ(e->mensajes.dialogos.size(), dialogos); // silently
+
+    // A new creation date inside the closed period undoes the header's edit.
+    pantalla->pulsar(BotonNavegador::Editar);
+    const QDateTime ayer = QDateTime::currentDateTime().addDays(-1);
+    cabecera().campo(QStringLiteral("FECHAALTA")).fijarValor(ayer);
+    Q_EMIT pantalla->fechaAlta->editingFinished();
+    EXPECT_EQ(cabecera().estado(), EstadoConjunto::Navegacion);
+    EXPECT_EQ(e->fila(QStringLiteral("SELECT FECHAALTA FROM CABECERARMACLIENTES WHERE IDCABRMA = :I"),
+                      {{QStringLiteral("I"), id}})
+                  .value(0)
+                  .toDateTime()
+                  .date(),
+              QDate::currentDate());
+}
+
+TEST_F(PantallaRMAClientes, DatosDefectoDelTransporte)
+{
+    const int id = rmaConLineas(0);
+    Preferencias &p = e->rma().preferencias();
+    p.FechaEnvioSN = 1;
+    p.Bultos = 2;
+    p.Peso = 7;
+    p.IdAgencia = 1;
+    mostrar();
+    pantalla->paginasCabecera->setCurrentIndex(1);
+    pantalla->botonDatosDefecto->click();
+    EXPECT_EQ(cabecera().estado(), EstadoConjunto::Navegacion);
+    const QVector<QVariant> f = e->fila(
+        QStringLiteral("SELECT BULTOS, PESO, AGENCIATRANSPORTE, FORMAENVIO, FECHAENVIO "
+                       "FROM CABECERARMACLIENTES WHERE IDCABRMA = :I"),
+        {{QStringLiteral("I"), id}});
+    EXPECT_EQ(f.value(0).toInt(), 2);
+    EXPECT_EQ(f.value(1).toInt(), 7);
+    EXPECT_EQ(f.value(2).toInt(), 1);
+    EXPECT_EQ(f.value(3).toString(), QStringLiteral("Mensajería Rápida"));
+    EXPECT_EQ(f.value(4).toDateTime().date(), QDate::currentDate());
+    EXPECT_EQ(QApplication::focusWidget(), pantalla->memoNotasTransporte);
 }
 
 TEST_F(PantallaRMAClientes, UnSoloArticuloPorRMA)
