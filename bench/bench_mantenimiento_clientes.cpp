@@ -1,15 +1,16 @@
 // The customer RMA maintenance screen on a company with 200,000 RMAs of 3 lines each (600,000
-// lines), on the demo database at scale 10:
-//   (a) the list tab's first screen: the list query opened for the company and its first 40
-//       rows read (goal: under 1 s);
-//   (b) entering the record: the browse list of the company's RMAs loaded and the first RMA
-//       opened, header and lines (goal, with the screen's own steps: under 0.5 s);
-//   (c) moving to the next RMA: the next RMA opened, median of 200 moves (goal, with the screen's
-//       own steps: under 50 ms).
+// lines), on the demo database at scale 10, the real screen shown offscreen:
+//   (a) the list tab's first screen: the screen opened on its list and its first 40 rows read
+//       (goal: under 1 s);
+//   (b) opening the screen on its record: the browse list of the company's RMAs loaded and the
+//       first RMA shown, header and lines (goal: under 0.5 s);
+//   (c) moving to the next RMA with the navigator: the next RMA loaded with every step of the
+//       screen, median of 200 moves (goal: under 50 ms).
 // The data is written straight by the engine (EXECUTE BLOCK), not through the data module.
 //
 // RMA_BENCH_CABECERAS changes the number of RMAs; RMA_BENCH_CONSERVAR=RUTA.fdb keeps a copy of
-// the database there (to look at plans with isql-fb).
+// the database there (to look at plans with isql-fb); RMA_BENCH_ORDEN_LOCALIZACION=1 also
+// times the list in the order of the lines' location (it sorts every line: minutes).
 #include "ActualizacionBD.h"
 #include "ConstructorDemo.h"
 #include "ModulosDatos.h"
@@ -18,17 +19,21 @@
 #include "Sentencia.h"
 #include "SentenciasRMAClientes.h"
 #include "TDatosRMAClientes.h"
+#include "TFormMantenimientoRMAClientes.h"
 #include "TbvIBQuery.h"
+#include "TbvRxMemoryData.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <vector>
 
 using namespace rma;
@@ -92,26 +97,31 @@ double construirDatos(const ParametrosConexion &p, const QString &ruta, const QS
             t, QStringLiteral("SELECT MIN(%1), MAX(%1) FROM %2 WHERE %3").arg(id, tabla, donde));
         return std::pair<int, int>(f.value(0).toInt(), f.value(1).toInt());
     };
-    const auto articulos = rango(QStringLiteral("IDARTICULOS"), QStringLiteral("ARTICULOS"),
-                                 QStringLiteral("GRUPOEMPRESAS = %1").arg(ConstructorDemo::kIdGrupo));
-    const auto clientes = rango(QStringLiteral("IDCLIENTES"), QStringLiteral("CLIENTES"),
-                                QStringLiteral("GRUPOEMPRESAS = %1").arg(ConstructorDemo::kIdGrupo));
+    const auto articulos =
+        rango(QStringLiteral("IDARTICULOS"), QStringLiteral("ARTICULOS"),
+              QStringLiteral("GRUPOEMPRESAS = %1").arg(ConstructorDemo::kIdGrupo));
+    const auto clientes =
+        rango(QStringLiteral("IDCLIENTES"), QStringLiteral("CLIENTES"),
+              QStringLiteral("GRUPOEMPRESAS = %1").arg(ConstructorDemo::kIdGrupo));
     const auto series = rango(QStringLiteral("IDNUMEROSSERIE"), QStringLiteral("NUMEROSSERIE"),
                               QStringLiteral("1 = 1"));
-    const auto averias = rango(QStringLiteral("IDAVERIASLOCALIZACIONES"),
-                               QStringLiteral("AVERIASLOCALIZACIONES"), QStringLiteral("TIPO = 'A'"));
-    const auto ubicaciones = rango(QStringLiteral("IDAVERIASLOCALIZACIONES"),
-                                   QStringLiteral("AVERIASLOCALIZACIONES"),
-                                   QStringLiteral("TIPO = 'L'"));
-    const auto tecnicos = rango(QStringLiteral("IDAGENTESVENTA"), QStringLiteral("AGENTESVENTA"),
-                                QStringLiteral("EMPRESA = %1").arg(ConstructorDemo::kIdEmpresaDemo));
+    const auto averias =
+        rango(QStringLiteral("IDAVERIASLOCALIZACIONES"), QStringLiteral("AVERIASLOCALIZACIONES"),
+              QStringLiteral("TIPO = 'A'"));
+    const auto ubicaciones =
+        rango(QStringLiteral("IDAVERIASLOCALIZACIONES"), QStringLiteral("AVERIASLOCALIZACIONES"),
+              QStringLiteral("TIPO = 'L'"));
+    const auto tecnicos =
+        rango(QStringLiteral("IDAGENTESVENTA"), QStringLiteral("AGENTESVENTA"),
+              QStringLiteral("EMPRESA = %1").arg(ConstructorDemo::kIdEmpresaDemo));
 
     reloj.restart();
     // A few hundred occasional customers; their ids also exist among the suite's customers.
-    ejecutar(t, QStringLiteral(
-        "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 500) DO BEGIN "
-        "INSERT INTO AUXCLIENTES (IDAUXCLI, CODIGO, NOMBRE, TIPOCLIENTE) VALUES (:I, "
-        "'O' || LPAD(:I, 5, '0'), 'Cliente ocasional ' || :I, 'CF'); I = I + 1; END END"));
+    ejecutar(t,
+             QStringLiteral(
+                 "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 500) DO BEGIN "
+                 "INSERT INTO AUXCLIENTES (IDAUXCLI, CODIGO, NOMBRE, TIPOCLIENTE) VALUES (:I, "
+                 "'O' || LPAD(:I, 5, '0'), 'Cliente ocasional ' || :I, 'CF'); I = I + 1; END END"));
     // Situations cycle so the lists have some of each; a third of the lines still wait for
     // reception, the rest have a location, a technician and a fault.
     const QString bloque = QStringLiteral(
@@ -127,7 +137,8 @@ double construirDatos(const ParametrosConexion &p, const QString &ruta, const QS
         "      FECHAALTA, FECHALIMITE, CLIENTE, CLIENTEOCASIONALSN, NOMBRE, REFERENCIA, ESTADO,\n"
         "      SOLUCIONADO, ALMACEN, ASUNTO, AGENCIATRANSPORTE, USUALTA, NOMBRECONTACTO,\n"
         "      TELFCONTACTO, EMAILCONTACTO, FORMAENVIO, PORTES_FIJOS)\n"
-        "    VALUES (:ID, %2, %3, 100000 + :I, 'RMA-' || (100000 + :I), :F, DATEADD(15 DAY TO :F),\n"
+        "    VALUES (:ID, %2, %3, 100000 + :I, 'RMA-' || (100000 + :I), :F, DATEADD(15 DAY TO "
+        ":F),\n"
         "      IIF(:OCASIONAL = 1, 1 + MOD(:I, 500), %4 + MOD(:I, %5)), :OCASIONAL,\n"
         "      'Cliente ' || MOD(:I, 997), 'REF-' || :I, IIF(MOD(:I, 3) = 0, 'C', 'P'),\n"
         "      IIF(MOD(:I, 3) = 0, 1, 0), %6, 1 + MOD(:I, 5), 1 + MOD(:I, 3), 'DEMO 1/1/26',\n"
@@ -143,7 +154,8 @@ double construirDatos(const ParametrosConexion &p, const QString &ruta, const QS
         "        LOCALIZACION, TECNICO, ESTADOARTICULO, SOLUCIONADO, GARANTIA, DETALLEAVERIA,\n"
         "        CLIENTECOMPRA, GENERADOMOVALMACENENTRADA, ACTUALIZARWEBSN)\n"
         "      VALUES (GEN_ID(GENIDLINEASRMACLIENTES, 1), :ID, :J, %8 + MOD(:K, %9),\n"
-        "        'Artículo devuelto ' || MOD(:K, 331), IIF(MOD(:K, 2) = 0, %10 + MOD(:K, %11), NULL),\n"
+        "        'Artículo devuelto ' || MOD(:K, 331), IIF(MOD(:K, 2) = 0, %10 + MOD(:K, %11), "
+        "NULL),\n"
         "        1, IIF(MOD(:K, 3) = 0, 0, 1), IIF(MOD(:K, 3) = 0, 0, 1),\n"
         "        IIF(MOD(:K, 3) = 0, NULL, DATEADD(2 DAY TO :F)), :F, %6,\n"
         "        %12 + MOD(:K, %13), IIF(MOD(:K, 3) = 0, NULL, %14 + MOD(:K, %15)),\n"
@@ -155,25 +167,26 @@ double construirDatos(const ParametrosConexion &p, const QString &ruta, const QS
         "    I = I + 1;\n"
         "  END\n"
         "END");
-    const auto n = [](const std::pair<int, int> &r) { return QString::number(r.second - r.first + 1); };
-    const QString sql =
-        bloque.arg(cabeceras)
-            .arg(ConstructorDemo::kIdEmpresaDemo)
-            .arg(ConstructorDemo::kIdSerieRmaClientes)
-            .arg(clientes.first)
-            .arg(n(clientes))
-            .arg(ConstructorDemo::kIdAlmacenSat)
-            .arg(kLineasPorRMA)
-            .arg(articulos.first)
-            .arg(n(articulos))
-            .arg(series.first)
-            .arg(n(series))
-            .arg(averias.first)
-            .arg(n(averias))
-            .arg(ubicaciones.first)
-            .arg(n(ubicaciones))
-            .arg(tecnicos.first)
-            .arg(n(tecnicos));
+    const auto n = [](const std::pair<int, int> &r) {
+        return QString::number(r.second - r.first + 1);
+    };
+    const QString sql = bloque.arg(cabeceras)
+                            .arg(ConstructorDemo::kIdEmpresaDemo)
+                            .arg(ConstructorDemo::kIdSerieRmaClientes)
+                            .arg(clientes.first)
+                            .arg(n(clientes))
+                            .arg(ConstructorDemo::kIdAlmacenSat)
+                            .arg(kLineasPorRMA)
+                            .arg(articulos.first)
+                            .arg(n(articulos))
+                            .arg(series.first)
+                            .arg(n(series))
+                            .arg(averias.first)
+                            .arg(n(averias))
+                            .arg(ubicaciones.first)
+                            .arg(n(ubicaciones))
+                            .arg(tecnicos.first)
+                            .arg(n(tecnicos));
     ejecutar(t, sql);
     t.commit();
     const double segundos = static_cast<double>(reloj.elapsed()) / 1000.0;
@@ -196,7 +209,8 @@ double mediana(std::vector<double> v)
 int main(int argc, char **argv)
 {
     prepararProceso();
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QTemporaryDir carpeta(QDir::tempPath() + QStringLiteral("/bench_mto_XXXXXX"));
     const QString ruta = carpeta.path() + QStringLiteral("/demo.fdb");
     ParametrosConexion p;
@@ -229,78 +243,87 @@ int main(int argc, char **argv)
         rma.usarPreferencias(preferencias);
         Transaccion &t = modulos.datosRMAProveedores->IBTProveedores;
 
-        // (a) The list tab's first screen, in the order the list opens with and in the order
-        // of series and number.
-        const struct
-        {
-            SentenciasRMAClientes::OrdenListaMantenimiento orden;
-            const char *nombre;
-        } ordenes[] = {
-            {SentenciasRMAClientes::OrdenListaMantenimiento::Localizacion,
-             "por localización, serie y número"},
-            {SentenciasRMAClientes::OrdenListaMantenimiento::SerieNumero, "por serie y número"},
+        // The screen shown in a window of its own, as the main window's container would.
+        auto mostrar = [&](std::unique_ptr<QWidget> &ventana) {
+            ventana = std::make_unique<QWidget>();
+            ventana->resize(1366, 768);
+            auto *pantalla = new TFormMantenimientoRMAClientes(rma, ventana.get());
+            pantalla->resize(ventana->size());
+            ventana->show();
+            QApplication::processEvents();
+            return pantalla;
         };
-        for (const auto &o : ordenes) {
+
+        // (a) The list tab's first screen.
+        {
+            preferencias.ModoLista = 1;
+            QElapsedTimer reloj;
+            reloj.start();
+            std::unique_ptr<QWidget> ventana;
+            TFormMantenimientoRMAClientes *pantalla = mostrar(ventana);
+            TbvIBQuery &lista = pantalla->qResultadoConsulta;
+            while (lista.recuento() < kFilasPrimeraPantalla && lista.leerMas(kFilasPrimeraPantalla) > 0) {
+            }
+            const qint64 ms = reloj.elapsed();
+            const bool ok = ms < 1000 && lista.recuento() >= kFilasPrimeraPantalla &&
+                            pantalla->PageControl()->currentIndex() == 0;
+            r.anotar(ok);
+            std::printf("(a) Pestaña lista: %lld ms hasta la pantalla con sus primeras %d filas de %d "
+                        "campos (objetivo 1000) %s\n",
+                        static_cast<long long>(ms), lista.recuento(), lista.numeroCampos(), veredicto(ok));
+            preferencias.ModoLista = 0;
+            rma.RxCabeceraClientes.cerrar();
+        }
+        if (qEnvironmentVariableIntValue("RMA_BENCH_ORDEN_LOCALIZACION") == 1) {
             TbvIBQuery lista(&t);
-            lista.setObjectName(QStringLiteral("qResultadoConsulta"));
-            lista.SQL = SentenciasRMAClientes::listaMantenimiento(o.orden);
+            lista.SQL = SentenciasRMAClientes::listaMantenimiento(
+                SentenciasRMAClientes::OrdenListaMantenimiento::Localizacion);
             QElapsedTimer reloj;
             reloj.start();
             lista.ParamByName(QStringLiteral("EMPRESA"), ConstructorDemo::kIdEmpresaDemo);
             lista.abrir();
-            while (lista.recuento() < kFilasPrimeraPantalla && lista.leerMas(kFilasPrimeraPantalla) > 0) {
-            }
-            const qint64 ms = reloj.elapsed();
-            const bool ok = ms < 1000 && lista.recuento() >= kFilasPrimeraPantalla;
-            r.anotar(ok);
-            std::printf("(a) Lista %s: %lld ms hasta las primeras %d filas de %d campos "
-                        "(objetivo 1000) %s\n",
-                        o.nombre, static_cast<long long>(ms), lista.recuento(),
-                        lista.numeroCampos(), veredicto(ok));
-            lista.cerrar();
+            std::printf("    (por localización, serie y número: %lld ms hasta las primeras filas)\n",
+                        static_cast<long long>(reloj.elapsed()));
         }
 
-        // (b) The record tab: the browse list and the first RMA.
-        std::vector<int> ids;
+        // (b) Opening the screen on its record: browse list and first RMA.
+        std::unique_ptr<QWidget> ventana;
+        TFormMantenimientoRMAClientes *pantalla = nullptr;
         {
             QElapsedTimer reloj;
             reloj.start();
-            rma.CargarRxCabeceraClientes();
-            const qint64 msLista = reloj.elapsed();
-            rma.RxCabeceraClientes.primero();
-            const int primero =
-                rma.RxCabeceraClientes.campo(QStringLiteral("IDCABRMA")).comoEntero();
-            rma.abrirRMA(primero);
+            pantalla = mostrar(ventana);
             const qint64 ms = reloj.elapsed();
-            const bool ok = ms < 500 && rma.IBDSETLineasRMAClientes.recuento() == kLineasPorRMA;
+            const bool ok = ms < 500 && pantalla->PageControl()->currentIndex() == 1 &&
+                            rma.IBDSETLineasRMAClientes.recuento() == kLineasPorRMA;
             r.anotar(ok);
-            std::printf("(b) Ficha: %lld ms (lista de navegación %lld ms, %d cabeceras leídas) "
-                        "hasta el primer RMA con sus %d líneas (objetivo 500 con la pantalla) %s\n",
-                        static_cast<long long>(ms), static_cast<long long>(msLista),
-                        rma.RxCabeceraClientes.recuento(), rma.IBDSETLineasRMAClientes.recuento(),
-                        veredicto(ok));
+            std::printf("(b) Pantalla en la ficha: %lld ms hasta el primer RMA con sus %d líneas, "
+                        "%d cabeceras en la lista de navegación (objetivo 500) %s\n",
+                        static_cast<long long>(ms), rma.IBDSETLineasRMAClientes.recuento(),
+                        rma.RxCabeceraClientes.recuento(), veredicto(ok));
         }
 
-        // (c) Moving to the next RMA.
+        // (c) Moving to the next RMA with the navigator.
         {
             constexpr int kMovimientos = 200;
             std::vector<double> tiempos;
             tiempos.reserve(kMovimientos);
-            for (int i = 0; i < kMovimientos && !rma.RxCabeceraClientes.eof(); ++i) {
+            for (int i = 0; i < kMovimientos; ++i) {
                 QElapsedTimer reloj;
                 reloj.start();
-                rma.RxCabeceraClientes.siguiente();
-                rma.abrirRMA(rma.RxCabeceraClientes.campo(QStringLiteral("IDCABRMA")).comoEntero());
+                pantalla->pulsar(BotonNavegador::Siguiente);
+                QApplication::processEvents();
                 tiempos.push_back(static_cast<double>(reloj.nsecsElapsed()) / 1e6);
             }
             const double med = mediana(tiempos);
             const double peor = tiempos.empty() ? 0 : *std::max_element(tiempos.begin(), tiempos.end());
-            const bool ok = med < 50;
+            const bool ok = med < 50 && rma.IBDSETLineasRMAClientes.recuento() == kLineasPorRMA;
             r.anotar(ok);
             std::printf("(c) Siguiente RMA: mediana %.2f ms, peor %.2f ms en %zu movimientos "
-                        "(objetivo 50 con la pantalla) %s\n",
+                        "(objetivo 50) %s\n",
                         med, peor, tiempos.size(), veredicto(ok));
         }
+        ventana.reset();
     } catch (const std::exception &e) {
         std::printf("fallo: %s\n", e.what());
         return 1;

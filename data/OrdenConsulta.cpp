@@ -81,7 +81,7 @@ QString expresionOrden(const ConjuntoDatosSql &consulta, const QStringList &camp
     return origenes.join(QStringLiteral(", "));
 }
 
-QString textoOrdenadoPor(const ConjuntoDatosSql &consulta)
+QString textoOrdenadoPor(const ConjuntoDatosSql &consulta, const QHash<QString, QString> &origenes)
 {
     if (consulta.SQL.isEmpty()) return TextosOrden::NoDisponible;
     const QString ultima = consulta.SQL.last();
@@ -101,6 +101,9 @@ QString textoOrdenadoPor(const ConjuntoDatosSql &consulta)
     const bool descendente = direccion.startsWith(QLatin1String("DESC"), Qt::CaseInsensitive);
     const QString sentido =
         descendente ? QStringLiteral(" Descendente") : QStringLiteral(" Ascendente");
+    for (auto it = origenes.cbegin(); it != origenes.cend(); ++it)
+        if (it.value().compare(primera, Qt::CaseInsensitive) == 0)
+            if (const Campo *c = consulta.buscarCampo(it.key())) return c->etiqueta() + sentido;
     for (int i = 0; i < consulta.numeroCampos(); ++i) {
         const Campo &c = consulta.campo(i);
         if (origenCampo(c).compare(primera, Qt::CaseInsensitive) == 0 ||

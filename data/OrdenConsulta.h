@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -41,8 +42,9 @@ bool OrdenarConsultaCompleta(bool ascendente, const QString &expresion, Conjunto
 QString expresionOrden(const ConjuntoDatosSql &consulta, const QStringList &campos);
 
 // What "Ordenado Por:" shows: the display label of the first sort column and its direction, or
-// "Información no Disponible".
-QString textoOrdenadoPor(const ConjuntoDatosSql &consulta);
+// "Información no Disponible". `origenes` (field -> expression) names the field of an expression
+// when the list takes one table under two aliases.
+QString textoOrdenadoPor(const ConjuntoDatosSql &consulta, const QHash<QString, QString> &origenes = {});
 
 // The questions before sorting; true = ascending.
 bool preguntarOrdenCampo(const QString &etiqueta);

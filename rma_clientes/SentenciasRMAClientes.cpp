@@ -230,6 +230,7 @@ struct ColumnaLista
 
 // The header's columns, then the line's, then the names read through the joins. The select
 // text and the origins are both built from this one table, so they cannot drift apart.
+// clang-format off
 const ColumnaLista kColumnasLista[] = {
     {"C.IDCABRMA"}, {"C.RMAASIGNADO"}, {"C.NOMBRE"}, {"C.FECHAALTA"}, {"C.REFERENCIA"},
     {"C.EMPRESA"}, {"C.SERIE"}, {"C.NUMERO"}, {"C.CLIENTE"}, {"C.TIPOCLIENTE"},
@@ -289,6 +290,7 @@ const ColumnaLista kColumnasLista[] = {
     {"AVE.CODIGO", "AVECODIGO"}, {"AVE.NOMBRE", "AVENOMBRE"},
     {"LOCA.CODIGO", "LOCACODIGO"}, {"LOCA.NOMBRE", "LOCANOMBRE"},
 };
+// clang-format on
 
 QString nombreColumna(const ColumnaLista &c)
 {
@@ -299,6 +301,7 @@ QString nombreColumna(const ColumnaLista &c)
 // Suite customers and occasional customers share the id range: each is joined only for the
 // headers whose flag says it is theirs (a NULL flag, in rows older than the flag, is a suite
 // customer's).
+// clang-format off
 const char *const kJoinsLista[] = {
     "FROM CABECERARMACLIENTES C",
     "  LEFT OUTER JOIN LINEASRMACLIENTES L ON (L.CABRMA = C.IDCABRMA)",
@@ -321,8 +324,10 @@ const char *const kJoinsLista[] = {
     "  LEFT OUTER JOIN ALMACENES ALMD ON (ALMD.IDALMACENES = L.ALMACENDEVOLUCION)",
     "  LEFT OUTER JOIN AGENCIASTRANSPORTE AGL ON (AGL.IDAGENCIASTRANSPORTE = L.AGENCIATRANSPORTE)",
     "  LEFT OUTER JOIN AVERIASLOCALIZACIONES AVE ON (AVE.IDAVERIASLOCALIZACIONES = L.AVERIA)",
-    "  LEFT OUTER JOIN AVERIASLOCALIZACIONES LOCA ON (LOCA.IDAVERIASLOCALIZACIONES = L.LOCALIZACION)",
+    "  LEFT OUTER JOIN AVERIASLOCALIZACIONES LOCA"
+    " ON (LOCA.IDAVERIASLOCALIZACIONES = L.LOCALIZACION)",
 };
+// clang-format on
 
 } // namespace
 
@@ -428,12 +433,23 @@ QStringList columnasListaMantenimiento()
 QStringList camposCasillaListaMantenimiento()
 {
     return {
-        u"SOLUCIONADO"_s,       u"ACCESORIOS"_s,          u"PRESUPUESTO"_s,
-        u"PORTESPAGADOS"_s,     u"PORTES_FIJOS"_s,        u"CLIENTEOCASIONALSN"_s,
-        u"GARANTIA"_s,          u"PENDIENTERECEPCION"_s,  u"RECEPCIONADOENALMACEN"_s,
-        u"GENERADOMOVALMACENENTRADA"_s, u"SOLUCIONADOLINEAS"_s, u"SELECCIONARARTICULO"_s,
-        u"PORTESPAGADOSLINEAS"_s, u"AVISOALTASN"_s,       u"AVISORECEPCIONSN"_s,
-        u"AVISOENVIOSN"_s,      u"ACTUALIZARWEBSN"_s,
+        u"SOLUCIONADO"_s,
+        u"ACCESORIOS"_s,
+        u"PRESUPUESTO"_s,
+        u"PORTESPAGADOS"_s,
+        u"PORTES_FIJOS"_s,
+        u"CLIENTEOCASIONALSN"_s,
+        u"GARANTIA"_s,
+        u"PENDIENTERECEPCION"_s,
+        u"RECEPCIONADOENALMACEN"_s,
+        u"GENERADOMOVALMACENENTRADA"_s,
+        u"SOLUCIONADOLINEAS"_s,
+        u"SELECCIONARARTICULO"_s,
+        u"PORTESPAGADOSLINEAS"_s,
+        u"AVISOALTASN"_s,
+        u"AVISORECEPCIONSN"_s,
+        u"AVISOENVIOSN"_s,
+        u"ACTUALIZARWEBSN"_s,
     };
 }
 

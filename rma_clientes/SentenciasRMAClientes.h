@@ -43,7 +43,7 @@ enum class OrdenListaMantenimiento {
 // columns whose name the header also has come out with the suffix LINEAS (SOLUCIONADOLINEAS,
 // FECHAENVIOLINEAS, ESTADOLINEAS, BULTOSLINEAS, PORTESPAGADOSLINEAS, COSTOPORTESLINEAS,
 // AGENCIATRANSPORTELINEAS).
-QStringList listaMantenimiento(OrdenListaMantenimiento orden = OrdenListaMantenimiento::Localizacion);
+QStringList listaMantenimiento(OrdenListaMantenimiento = OrdenListaMantenimiento::Localizacion);
 // The expression every column of the list is filtered and sorted by (output name -> SQL), for
 // the maintenance base's OrigenesCampos: the list names several tables under two aliases
 // (articles, serial numbers, warehouses, carriers, customers, faults and locations), which the

@@ -55,7 +55,10 @@ TFormMantenimientoRMAClientes::TFormMantenimientoRMAClientes(TDatosRMAClientes &
     setWindowTitle(TextosRMAClientes::Titulo);
     setAccessibleName(TextosRMAClientes::Caption);
     qResultadoConsulta.setObjectName(QStringLiteral("qResultadoConsulta"));
-    qResultadoConsulta.SQL = SentenciasRMAClientes::listaMantenimiento();
+    // By series and number: the index gives the first rows at once, where sorting by the
+    // lines' location first would sort every line of the company before showing any.
+    qResultadoConsulta.SQL =
+        SentenciasRMAClientes::listaMantenimiento(SentenciasRMAClientes::OrdenListaMantenimiento::SerieNumero);
     DataSourcebvQuery = &qResultadoConsulta;
     DataSourcebvTable = &rma.IBDSETCabeceraRMAClientes;
     NavegacionFicha = &rma.RxCabeceraClientes;
@@ -66,12 +69,16 @@ TFormMantenimientoRMAClientes::TFormMantenimientoRMAClientes(TDatosRMAClientes &
     OrigenesCampos = SentenciasRMAClientes::origenesListaMantenimiento();
     ProcedureAbrirbvQuery = [this] { abrirLista(); };
     AlineamientoFormulario = AlineacionPantalla::Llenar;
-    bvDBGridLista()->setColumnasDiseno(SentenciasRMAClientes::columnasListaMantenimiento());
-    PresentacionCeldas &p = bvDBGridLista()->presentacion();
-    for (const CodigoRMA &c : CodigosRMAClientes::situaciones())
-        p.textosCodigos[QStringLiteral("ESTADOARTICULO")].insert(c.codigo, c.texto);
-    for (const CodigoRMA &c : CodigosRMAClientes::estadosCabecera())
-        p.textosCodigos[QStringLiteral("ESTADO")].insert(c.codigo, c.texto);
+    const QStringList columnas = SentenciasRMAClientes::columnasListaMantenimiento();
+    bvDBGridLista()->setColumnasDiseno(columnas);
+    // The list's fields carry the grid's titles, so filters and "Ordenado Por:" read them too.
+    QHash<QString, QString> etiquetas;
+    for (const QString &c : columnas) {
+        const TbvDBGrid::Columna columna = TbvDBGrid::Columna::desdeTexto(c);
+        etiquetas.insert(columna.campo, columna.titulo);
+    }
+    qResultadoConsulta.fijarEtiquetas(etiquetas);
+    bvDBGridLista()->presentacion().textosCodigos = SentenciasRMAClientes::textosCodigosListaMantenimiento();
 
     construirFicha();
 

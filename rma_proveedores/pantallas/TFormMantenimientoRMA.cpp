@@ -396,7 +396,7 @@ void TFormMantenimientoRMA::ConfirmarCambios(bool HacerPost)
 void TFormMantenimientoRMA::actualizarTextoOrden()
 {
     const QString texto =
-        DataSourcebvQuery ? textoOrdenadoPor(*DataSourcebvQuery) : TextosMantenimiento::SinOrden;
+        DataSourcebvQuery ? textoOrdenadoPor(*DataSourcebvQuery, OrigenesCampos) : TextosMantenimiento::SinOrden;
     Compartido().TextoOrdenacion = texto;
     m_textoOrden->setText(texto);
 }

@@ -29,53 +29,62 @@ class ListaMantenimiento : public EntornoRMAClientes
 public:
     ListaMantenimiento()
     {
-        for (const char *sql : {
-                 "INSERT INTO GRUPOSCLIENTES (IDGRUPOSCLIENTES, CODIGO, NOMBRE, GRUPOEMPRESAS) "
-                 "VALUES (1, 'GR1', 'Talleres', 2)",
-                 "UPDATE CLIENTES SET GRUPOCLIENTE = 1 WHERE IDCLIENTES = 100",
-                 "INSERT INTO CLIENTES (IDCLIENTES, CODIGO, NOMBRE, GRUPOEMPRESAS) "
-                 "VALUES (101, 'C101', 'Comprador Final', 2)",
-                 "INSERT INTO AUXCLIENTES (IDAUXCLI, CODIGO, NOMBRE, TIPOCLIENTE) "
-                 "VALUES (100, 'O100', 'Ocasional Cien', 'CF')",
-                 "INSERT INTO FAMILIASARTICULOS (IDFAMILIASARTICULOS, CODIGO, NOMBRE, GRUPOEMPRESAS) "
-                 "VALUES (1, 'MON', 'Monitores', 2)",
-                 "INSERT INTO MARCAS (IDMARCAS, CODIGO, NOMBRE, GRUPOEMPRESAS) "
-                 "VALUES (1, 'ACM', 'Acme', 2)",
-                 "UPDATE ARTICULOS SET FAMILIA = 1, MARCA = 1 WHERE IDARTICULOS = 50",
-                 "INSERT INTO ASUNTOS (IDASUNTOS, CODIGO, NOMBRE, EMPRESA) VALUES (1, 'GAR', 'Garantía', 3)",
-                 "INSERT INTO AVERIASLOCALIZACIONES (IDAVERIASLOCALIZACIONES, CODIGO, NOMBRE, TIPO, "
-                 "GRUPOEMPRESAS) VALUES (1, 'NOEN', 'No enciende', 'A', 2)",
-                 "INSERT INTO AVERIASLOCALIZACIONES (IDAVERIASLOCALIZACIONES, CODIGO, NOMBRE, TIPO, "
-                 "GRUPOEMPRESAS) VALUES (2, 'EA1', 'Estantería A', 'L', 2)",
-                 "INSERT INTO AVERIASLOCALIZACIONES (IDAVERIASLOCALIZACIONES, CODIGO, NOMBRE, TIPO, "
-                 "GRUPOEMPRESAS) VALUES (3, 'EB1', 'Estantería B', 'L', 2)",
-                 "INSERT INTO NUMEROSSERIE (IDNUMEROSSERIE, NUMEROSERIE, ARTICULO) VALUES (1, 'SN-PANT-1', 50)",
-                 "INSERT INTO NUMEROSSERIE (IDNUMEROSSERIE, NUMEROSERIE, ARTICULO) VALUES (2, 'SN-TECL-9', 51)",
-             })
+        for (
+            const char *sql : {
+                "INSERT INTO GRUPOSCLIENTES (IDGRUPOSCLIENTES, CODIGO, NOMBRE, GRUPOEMPRESAS) "
+                "VALUES (1, 'GR1', 'Talleres', 2)",
+                "UPDATE CLIENTES SET GRUPOCLIENTE = 1 WHERE IDCLIENTES = 100",
+                "INSERT INTO CLIENTES (IDCLIENTES, CODIGO, NOMBRE, GRUPOEMPRESAS) "
+                "VALUES (101, 'C101', 'Comprador Final', 2)",
+                "INSERT INTO AUXCLIENTES (IDAUXCLI, CODIGO, NOMBRE, TIPOCLIENTE) "
+                "VALUES (100, 'O100', 'Ocasional Cien', 'CF')",
+                "INSERT INTO FAMILIASARTICULOS (IDFAMILIASARTICULOS, CODIGO, NOMBRE, "
+                "GRUPOEMPRESAS) "
+                "VALUES (1, 'MON', 'Monitores', 2)",
+                "INSERT INTO MARCAS (IDMARCAS, CODIGO, NOMBRE, GRUPOEMPRESAS) "
+                "VALUES (1, 'ACM', 'Acme', 2)",
+                "UPDATE ARTICULOS SET FAMILIA = 1, MARCA = 1 WHERE IDARTICULOS = 50",
+                "INSERT INTO ASUNTOS (IDASUNTOS, CODIGO, NOMBRE, EMPRESA) VALUES (1, 'GAR', "
+                "'Garantía', 3)",
+                "INSERT INTO AVERIASLOCALIZACIONES (IDAVERIASLOCALIZACIONES, CODIGO, NOMBRE, TIPO, "
+                "GRUPOEMPRESAS) VALUES (1, 'NOEN', 'No enciende', 'A', 2)",
+                "INSERT INTO AVERIASLOCALIZACIONES (IDAVERIASLOCALIZACIONES, CODIGO, NOMBRE, TIPO, "
+                "GRUPOEMPRESAS) VALUES (2, 'EA1', 'Estantería A', 'L', 2)",
+                "INSERT INTO AVERIASLOCALIZACIONES (IDAVERIASLOCALIZACIONES, CODIGO, NOMBRE, TIPO, "
+                "GRUPOEMPRESAS) VALUES (3, 'EB1', 'Estantería B', 'L', 2)",
+                "INSERT INTO NUMEROSSERIE (IDNUMEROSSERIE, NUMEROSERIE, ARTICULO) VALUES (1, "
+                "'SN-PANT-1', 50)",
+                "INSERT INTO NUMEROSSERIE (IDNUMEROSSERIE, NUMEROSERIE, ARTICULO) VALUES (2, "
+                "'SN-TECL-9', 51)",
+            })
             ejecutar(QString::fromUtf8(sql));
-        cabecera(1, 3, kSerie, 1, 0, {{QStringLiteral("ASUNTO"), 1},
-                                      {QStringLiteral("AGENCIATRANSPORTE"), 1}});
-        cabecera(2, 3, kSerie, 2, {}, {{QStringLiteral("ESTADO"), QStringLiteral("C")},
-                                       {QStringLiteral("SOLUCIONADO"), 1}});
+        cabecera(1, 3, kSerie, 1, 0,
+                 {{QStringLiteral("ASUNTO"), 1}, {QStringLiteral("AGENCIATRANSPORTE"), 1}});
+        cabecera(
+            2, 3, kSerie, 2, {},
+            {{QStringLiteral("ESTADO"), QStringLiteral("C")}, {QStringLiteral("SOLUCIONADO"), 1}});
         cabecera(3, 3, kSerieWeb, 3, 1, {{QStringLiteral("FECHAENVIO"), kDia}});
         cabecera(4, 4, 20, 1, 0, {});
-        linea(11, 1, 1, 50, {{QStringLiteral("NUMSERIEENTRADA"), 1},
-                             {QStringLiteral("LOCALIZACION"), 3},
-                             {QStringLiteral("AVERIA"), 1},
-                             {QStringLiteral("TECNICO"), kTecnico},
-                             {QStringLiteral("ALMACENENTRADA"), kAlmacenSat},
-                             {QStringLiteral("CLIENTECOMPRA"), 101},
-                             {QStringLiteral("ESTADOARTICULO"), QStringLiteral("E")}});
-        linea(12, 1, 2, 51, {{QStringLiteral("NUMSERIEENTRADA"), 2},
-                             {QStringLiteral("LOCALIZACION"), 2},
-                             {QStringLiteral("ESTADOARTICULO"), QStringLiteral("X")},
-                             {QStringLiteral("SOLUCIONADO"), 1},
-                             {QStringLiteral("ESTADO"), QStringLiteral("Caja abierta")},
-                             {QStringLiteral("FECHAENVIO"), kDia}});
-        linea(31, 3, 1, 52, {{QStringLiteral("LOCALIZACION"), 2},
-                             {QStringLiteral("ARTICULONUEVO"), 51},
-                             {QStringLiteral("NUMSERIENUEVO"), 2},
-                             {QStringLiteral("ALMACENDEVOLUCION"), kAlmacenCentral}});
+        linea(11, 1, 1, 50,
+              {{QStringLiteral("NUMSERIEENTRADA"), 1},
+               {QStringLiteral("LOCALIZACION"), 3},
+               {QStringLiteral("AVERIA"), 1},
+               {QStringLiteral("TECNICO"), kTecnico},
+               {QStringLiteral("ALMACENENTRADA"), kAlmacenSat},
+               {QStringLiteral("CLIENTECOMPRA"), 101},
+               {QStringLiteral("ESTADOARTICULO"), QStringLiteral("E")}});
+        linea(12, 1, 2, 51,
+              {{QStringLiteral("NUMSERIEENTRADA"), 2},
+               {QStringLiteral("LOCALIZACION"), 2},
+               {QStringLiteral("ESTADOARTICULO"), QStringLiteral("X")},
+               {QStringLiteral("SOLUCIONADO"), 1},
+               {QStringLiteral("ESTADO"), QStringLiteral("Caja abierta")},
+               {QStringLiteral("FECHAENVIO"), kDia}});
+        linea(31, 3, 1, 52,
+              {{QStringLiteral("LOCALIZACION"), 2},
+               {QStringLiteral("ARTICULONUEVO"), 51},
+               {QStringLiteral("NUMSERIENUEVO"), 2},
+               {QStringLiteral("ALMACENDEVOLUCION"), kAlmacenCentral}});
         linea(41, 4, 1, 50, {{QStringLiteral("LOCALIZACION"), 2}});
 
         lista = std::make_unique<TbvIBQuery>(&transaccion());
@@ -123,9 +132,10 @@ public:
             columnas << it.key();
             marcas << QLatin1Char(':') + it.key();
         }
-        ejecutar(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                     .arg(tabla, columnas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
-                 valores);
+        ejecutar(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(tabla, columnas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
+            valores);
     }
 
     void abrir(int empresa = 3)
@@ -359,18 +369,23 @@ TEST(ListaMantenimientoRMAClientes, FiltrarPorColumnasDeLaListaDaSusFilas)
          "1/12"},
         {"FECHAENVIO", [&](const QString &o) { return filtro::lineaFecha(o, dia, dia); }, "3/31"},
         // Articles are joined twice: returned and new.
-        {"ARTECODIGO", [](const QString &o) { return filtro::lineaTexto(o, QStringLiteral("TECL"), false); },
+        {"ARTECODIGO",
+         [](const QString &o) { return filtro::lineaTexto(o, QStringLiteral("TECL"), false); },
          "1/12"},
-        {"ARTNCODIGO", [](const QString &o) { return filtro::lineaTexto(o, QStringLiteral("tecl"), false); },
+        {"ARTNCODIGO",
+         [](const QString &o) { return filtro::lineaTexto(o, QStringLiteral("tecl"), false); },
          "3/31"},
-        {"SOLUCIONADOLINEAS", [](const QString &o) { return filtro::lineaLogico(o, true); }, "1/12"},
+        {"SOLUCIONADOLINEAS", [](const QString &o) { return filtro::lineaLogico(o, true); },
+         "1/12"},
         {"SOLUCIONADO", [](const QString &o) { return filtro::lineaLogico(o, true); }, "2/0"},
         {"CODIGOCLIENTEOPCIONAL",
-         [](const QString &o) { return filtro::lineaTexto(o, QStringLiteral("O1*"), false); }, "3/31"},
+         [](const QString &o) { return filtro::lineaTexto(o, QStringLiteral("O1*"), false); },
+         "3/31"},
         {"NOMBRECLIENTE",
          [](const QString &o) { return filtro::lineaTexto(o, QStringLiteral("Taller*"), false); },
          "2/0 1/12 1/11"},
-        {"ESTADOARTICULO", [](const QString &o) { return filtro::lineaTexto(o, QStringLiteral("E"), false); },
+        {"ESTADOARTICULO",
+         [](const QString &o) { return filtro::lineaTexto(o, QStringLiteral("E"), false); },
          "1/11"},
     };
     for (const auto &c : casos) {
@@ -380,6 +395,8 @@ TEST(ListaMantenimientoRMAClientes, FiltrarPorColumnasDeLaListaDaSusFilas)
         const LineaFiltro l = c.linea(origen);
         ASSERT_TRUE(f->aplicarCondiciones({l.condicion}, {l.valorLegible})) << c.campo;
         EXPECT_EQ(texto(e.filas()), c.filas) << c.campo;
+        // The row count the list asks before opening a large filter is of the same rows.
+        EXPECT_EQ(f->contarRegistros(), e.lista->recuento()) << c.campo;
         EXPECT_TRUE(e.lista->SQL.last().startsWith(QLatin1String("ORDER BY"))) << c.campo;
     }
     EXPECT_EQ(mostrado(e), "");
@@ -405,15 +422,19 @@ TEST(ListaMantenimientoRMAClientes, OrdenarPorColumnasDeLaListaYFiltrarDespuesCo
         {{QStringLiteral("ARTECODIGO")}, false, "1/12 3/31 1/11 2/0"},
         {{QStringLiteral("LOCACODIGO"), QStringLiteral("LINEA")}, true, "2/0 3/31 1/12 1/11"},
         {{QStringLiteral("FECHAENVIO"), QStringLiteral("IDLINRMA")}, true, "2/0 1/11 1/12 3/31"},
-        {{QStringLiteral("FECHAENVIOLINEAS"), QStringLiteral("IDLINRMA")}, true, "2/0 1/11 3/31 1/12"},
+        {{QStringLiteral("FECHAENVIOLINEAS"), QStringLiteral("IDLINRMA")},
+         true,
+         "2/0 1/11 3/31 1/12"},
         {{QStringLiteral("IDLINRMA")}, false, "3/31 1/12 1/11 2/0"},
     };
     for (const auto &c : casos) {
-        ASSERT_TRUE(f->ordenarPorCampos(c.campos, c.ascendente)) << c.campos.join(u',').toStdString();
+        ASSERT_TRUE(f->ordenarPorCampos(c.campos, c.ascendente))
+            << c.campos.join(u',').toStdString();
         EXPECT_EQ(texto(e.filas()), c.filas) << c.campos.join(u',').toStdString();
     }
     // A filter applied to the sorted list keeps the sort, which stays the last line.
-    const LineaFiltro l = filtro::lineaTexto(f->origen(QStringLiteral("CODIGOSERIE")), QStringLiteral("A"), false);
+    const LineaFiltro l =
+        filtro::lineaTexto(f->origen(QStringLiteral("CODIGOSERIE")), QStringLiteral("A"), false);
     ASSERT_TRUE(f->aplicarCondiciones({l.condicion}, {l.valorLegible}));
     EXPECT_EQ(texto(e.filas()), "1/12 1/11 2/0");
     EXPECT_EQ(mostrado(e), "");
@@ -442,5 +463,6 @@ TEST(ListaMantenimientoRMAClientes, TextosDeSituacionYEstado)
         EXPECT_EQ(S::textoCodigoListaMantenimiento(QString::fromLatin1(c.campo), c.valor),
                   QString::fromUtf16(c.texto))
             << c.campo;
-    EXPECT_EQ(S::textosCodigosListaMantenimiento().value(QStringLiteral("ESTADOARTICULO")).size(), 11);
+    EXPECT_EQ(S::textosCodigosListaMantenimiento().value(QStringLiteral("ESTADOARTICULO")).size(),
+              11);
 }
