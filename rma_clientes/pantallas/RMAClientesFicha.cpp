@@ -241,13 +241,6 @@ QWidget *TFormMantenimientoRMAClientes::construirCabecera()
         if (c->campo(QStringLiteral("FECHAALTA")).valor() == m_fechaRecordada) return;
         if (!m_reglas.permitirOperacionLinea({}, true)) pulsar(BotonNavegador::Cancelar);
     });
-    connect(&m_rma.IBDSETCabeceraRMAClientes, &ConjuntoDatos::estadoCambiado, this, [this, c](EstadoConjunto e) {
-        if (e == EstadoConjunto::Navegacion) return;
-        m_serieRecordada = c->campo(QStringLiteral("SERIE")).valor();
-        m_numeroRecordado = c->campo(QStringLiteral("NUMERO")).valor();
-        m_fechaRecordada = c->campo(QStringLiteral("FECHAALTA")).valor();
-    });
-
     editCliente->OnConfirmarCambios = [this](TCustomBvDBEditLookup *lookup) {
         TbvRxMemoryData *fila = lookup->DataSetResultado();
         ejecutarInformando([&] {

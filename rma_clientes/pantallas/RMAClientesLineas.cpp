@@ -65,14 +65,14 @@ bool TFormMantenimientoRMAClientes::confirmarCabecera()
     return !c.enEdicion();
 }
 
-void TFormMantenimientoRMAClientes::operacionLinea(const std::function<bool(int)> &abrir, int id)
+void TFormMantenimientoRMAClientes::operacionLinea(const std::function<void(int)> &abrir, int id)
 {
     if (!abrir) {
         noDisponible();
         return;
     }
-    const bool cambios = abrir(id);
-    (void)cambios;
+    // Whatever the window answers, the RMA is read again: it may have saved part of its work.
+    abrir(id);
     ejecutarInformando([&] {
         CargarRMAActual();
         volverALinea(id);
@@ -93,8 +93,8 @@ void TFormMantenimientoRMAClientes::Anadir()
     AnadiendoLinea = true;
     const DialogosRMAClientes &d = DialogosRMAClientes::instalados();
     const int cabecera = idCabecera();
-    operacionLinea(d.anadirLinea ? std::function<bool(int)>([&](int linea) { return d.anadirLinea(cabecera, linea); })
-                                 : std::function<bool(int)>(),
+    operacionLinea(d.anadirLinea ? std::function<void(int)>([&](int linea) { d.anadirLinea(cabecera, linea); })
+                                 : std::function<void(int)>(),
                    0);
     AnadiendoLinea = false;
 }
@@ -155,8 +155,8 @@ void TFormMantenimientoRMAClientes::SolucionGlobal()
         return;
     const DialogosRMAClientes &d = DialogosRMAClientes::instalados();
     const int cabecera = idCabecera();
-    operacionLinea(d.solucionGlobal ? std::function<bool(int)>([&](int) { return d.solucionGlobal(cabecera); })
-                                    : std::function<bool(int)>(),
+    operacionLinea(d.solucionGlobal ? std::function<void(int)>([&](int) { d.solucionGlobal(cabecera); })
+                                    : std::function<void(int)>(),
                    idLinea());
 }
 
@@ -165,8 +165,8 @@ void TFormMantenimientoRMAClientes::CambioMasivo()
     if (!m_reglas.permitirOperacionLinea(permisosModificar(), true)) return;
     const DialogosRMAClientes &d = DialogosRMAClientes::instalados();
     const int cabecera = idCabecera();
-    operacionLinea(d.cambioMasivo ? std::function<bool(int)>([&](int) { return d.cambioMasivo(cabecera); })
-                                  : std::function<bool(int)>(),
+    operacionLinea(d.cambioMasivo ? std::function<void(int)>([&](int) { d.cambioMasivo(cabecera); })
+                                  : std::function<void(int)>(),
                    idLinea());
 }
 
@@ -178,12 +178,9 @@ void TFormMantenimientoRMAClientes::BorrarLinea()
         return;
     }
     if (!m_reglas.permitirOperacionLinea({{TiposPermiso::Borrar, kLineas}}, true)) return;
-    const int id = idLinea();
-    ejecutarInformando([&] {
-        if (NumeroLineas <= 0 || !m_reglas.BorrarLinea(true)) return;
-        CargarRMAActual();
+    ejecutarInformando([this] {
+        if (NumeroLineas > 0 && m_reglas.BorrarLinea(true)) CargarRMAActual();
     });
-    (void)id;
 }
 
 void TFormMantenimientoRMAClientes::FichaNumeroSerie()
@@ -234,8 +231,8 @@ void TFormMantenimientoRMAClientes::VerFichaLinea(bool conPermisos)
         if (!l.activo() || l.vacio() || l.campo(QStringLiteral("ARTICULOENTRADA")).comoEntero() == 0) return;
     }
     const DialogosRMAClientes &d = DialogosRMAClientes::instalados();
-    operacionLinea(d.fichaLinea ? std::function<bool(int)>([&](int linea) { return d.fichaLinea(linea, soloLectura); })
-                                : std::function<bool(int)>(),
+    operacionLinea(d.fichaLinea ? std::function<void(int)>([&](int linea) { d.fichaLinea(linea, soloLectura); })
+                                : std::function<void(int)>(),
                    idLinea());
 }
 

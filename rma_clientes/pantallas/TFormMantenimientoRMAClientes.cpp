@@ -96,6 +96,12 @@ TFormMantenimientoRMAClientes::TFormMantenimientoRMAClientes(TDatosRMAClientes &
                 if (estado == EstadoConjunto::Navegacion) {
                     controlesSerieNumero(false);
                     AnadiendoLinea = false;
+                } else if (estado != EstadoConjunto::Inactivo) {
+                    // What series, number and date were when the edit began.
+                    const TbvIBDataSet &c = m_rma.IBDSETCabeceraRMAClientes;
+                    m_serieRecordada = c.campo(QStringLiteral("SERIE")).valor();
+                    m_numeroRecordado = c.campo(QStringLiteral("NUMERO")).valor();
+                    m_fechaRecordada = c.campo(QStringLiteral("FECHAALTA")).valor();
                 }
             });
 }
@@ -107,8 +113,6 @@ TFormMantenimientoRMAClientes::~TFormMantenimientoRMAClientes()
     e.tipoClientePantalla = nullptr;
     e.refrescarSerieNumero = nullptr;
     e.controlesCabecera = nullptr;
-    disconnect(&m_rma.RxCabeceraClientes, nullptr, this, nullptr);
-    disconnect(&m_rma.IBDSETCabeceraRMAClientes, nullptr, this, nullptr);
 }
 
 void TFormMantenimientoRMAClientes::abrirLista()

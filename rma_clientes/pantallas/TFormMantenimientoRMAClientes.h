@@ -34,24 +34,24 @@ class TbvRadioGroup;
 
 // The windows the customer RMA screen opens for its line operations and buttons. Each comes
 // with the part of the module that builds it; until then the button still runs its checks and
-// then says the operation is not available yet. The line ones get the line's id and answer
-// whether something may have changed (the screen then reloads the RMA).
+// then says the operation is not available yet. The line ones get the line's id; the screen
+// reads the RMA again when they close.
 struct DialogosRMAClientes
 {
-    std::function<bool(int idCabecera, int idLinea)> anadirLinea;
-    std::function<bool(int idLinea)> recepcion;
-    std::function<bool(int idLinea)> solucion;
-    std::function<bool(int idLinea)> cambioDirecto;
-    std::function<bool(int idCabecera)> solucionGlobal;
-    std::function<bool(int idCabecera)> cambioMasivo;
+    std::function<void(int idCabecera, int idLinea)> anadirLinea;
+    std::function<void(int idLinea)> recepcion;
+    std::function<void(int idLinea)> solucion;
+    std::function<void(int idLinea)> cambioDirecto;
+    std::function<void(int idCabecera)> solucionGlobal;
+    std::function<void(int idCabecera)> cambioMasivo;
     std::function<void(int idCabecera)> historial;
     // The line's record view; soloLectura disables its central panel and accept button.
-    std::function<bool(int idLinea, bool soloLectura)> fichaLinea;
+    std::function<void(int idLinea, bool soloLectura)> fichaLinea;
     std::function<void(int idNumeroSerie)> historicoSerie;
     // "Buscar RMA" for customer RMAs: the chosen header's id (0 = none found, -1 = cancelled).
     std::function<int(int serie, const QString &codigoSerie)> buscarRMA;
     std::function<void()> clientesOcasionales;
-    std::function<bool(int idCabecera)> editarDatosCliente;
+    std::function<void(int idCabecera)> editarDatosCliente;
     std::function<void(int idCabecera)> imprimirFormulario;
     std::function<void(int formulario)> imprimirFormularioDefecto;
 
@@ -165,7 +165,7 @@ private:
     void comprobarSerieNumero();
     void alMoverLista();
     // Runs a modal line operation and comes back to the line it was on.
-    void operacionLinea(const std::function<bool(int idLinea)> &abrir, int idLinea);
+    void operacionLinea(const std::function<void(int idLinea)> &abrir, int idLinea);
     bool confirmarCabecera();
     int idCabecera() const;
     int idLinea() const;

@@ -374,8 +374,8 @@ TEST_F(PantallaRMAClientes, LasOperacionesDeLineaCompruebanPermisosYEstado)
     rmaConLineas(1);
     mostrar();
     int abiertas = 0;
-    DialogosRMAClientes::instalados().recepcion = [&](int) { return ++abiertas, true; };
-    DialogosRMAClientes::instalados().solucion = [&](int) { return ++abiertas, true; };
+    DialogosRMAClientes::instalados().recepcion = [&](int) { ++abiertas; };
+    DialogosRMAClientes::instalados().solucion = [&](int) { ++abiertas; };
 
     // Not received yet: solving is refused with its text, receiving opens its window.
     pantalla->botonLinea(QStringLiteral("Solución"))->click();
@@ -419,7 +419,7 @@ TEST_F(PantallaRMAClientes, ElCierreDeInventarioDetieneOperacionesYCambiosDeFech
                 {{QStringLiteral("F"), QDateTime::currentDateTime().addDays(1)}});
     mostrar();
     int abiertas = 0;
-    DialogosRMAClientes::instalados().recepcion = [&](int) { return ++abiertas, true; };
+    DialogosRMAClientes::instalados().recepcion = [&](int) { ++abiertas; };
     const size_t dialogos = e->mensajes.dialogos.size();
     pantalla->botonLinea(QStringLiteral("Recepción"))->click();
     EXPECT_EQ(abiertas, 0);
@@ -499,7 +499,7 @@ TEST_F(PantallaRMAClientes, DobleClicEnUnaLineaConLaCabeceraEnAltaPideConfirmarl
     rmaConLineas(1);
     mostrar();
     int vistas = 0;
-    DialogosRMAClientes::instalados().fichaLinea = [&](int, bool) { return ++vistas, false; };
+    DialogosRMAClientes::instalados().fichaLinea = [&](int, bool) { ++vistas; };
     pantalla->pulsar(BotonNavegador::Editar);
     cabecera().campo(QStringLiteral("REFERENCIA")).fijarValor(QStringLiteral("X"));
     e->mensajes.responder(false); // cancel the header's changes
