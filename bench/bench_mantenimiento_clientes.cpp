@@ -14,6 +14,7 @@
 #include "ActualizacionBD.h"
 #include "ConstructorDemo.h"
 #include "ModulosDatos.h"
+#include "ModulosDemo.h"
 #include "Preferencias.h"
 #include "Proceso.h"
 #include "Sentencia.h"
@@ -229,19 +230,10 @@ int main(int argc, char **argv)
             QFile::copy(ruta, conservar);
         }
 
-        ModulosDatos modulos;
-        ContextoTrabajo &ctx = modulos.contexto;
-        ctx.IdEmpresa = ConstructorDemo::kIdEmpresaDemo;
-        ctx.IdGrupoEmpresas = ConstructorDemo::kIdGrupo;
-        ctx.IdUsuario = ConstructorDemo::kIdUsuarioDemo;
-        ctx.Usuario = QStringLiteral("DEMO");
-        modulos.datosRMAProveedores->IBDBRmaProveedores.conectar(p);
-        Preferencias preferencias;
-        preferencias.SerieC = ConstructorDemo::kIdSerieRmaClientes;
-        preferencias.AlmacenC = ConstructorDemo::kIdAlmacenSat;
-        TDatosRMAClientes &rma = *modulos.datosRMAClientes;
-        rma.usarPreferencias(preferencias);
-        Transaccion &t = modulos.datosRMAProveedores->IBTProveedores;
+        ModulosDemo demo(p);
+        Preferencias &preferencias = demo.preferencias;
+        TDatosRMAClientes &rma = demo.rma();
+        Transaccion &t = demo.transaccion();
 
         // The screen shown in a window of its own, as the main window's container would.
         auto mostrar = [&](std::unique_ptr<QWidget> &ventana) {
@@ -262,15 +254,17 @@ int main(int argc, char **argv)
             std::unique_ptr<QWidget> ventana;
             TFormMantenimientoRMAClientes *pantalla = mostrar(ventana);
             TbvIBQuery &lista = pantalla->qResultadoConsulta;
-            while (lista.recuento() < kFilasPrimeraPantalla && lista.leerMas(kFilasPrimeraPantalla) > 0) {
+            while (lista.recuento() < kFilasPrimeraPantalla &&
+                   lista.leerMas(kFilasPrimeraPantalla) > 0) {
             }
             const qint64 ms = reloj.elapsed();
             const bool ok = ms < 1000 && lista.recuento() >= kFilasPrimeraPantalla &&
                             pantalla->PageControl()->currentIndex() == 0;
             r.anotar(ok);
-            std::printf("(a) Pestaña lista: %lld ms hasta la pantalla con sus primeras %d filas de %d "
-                        "campos (objetivo 1000) %s\n",
-                        static_cast<long long>(ms), lista.recuento(), lista.numeroCampos(), veredicto(ok));
+            std::printf(
+                "(a) Pestaña lista: %lld ms hasta la pantalla con sus primeras %d filas de %d "
+                "campos (objetivo 1000) %s\n",
+                static_cast<long long>(ms), lista.recuento(), lista.numeroCampos(), veredicto(ok));
             preferencias.ModoLista = 0;
             rma.RxCabeceraClientes.cerrar();
         }
@@ -282,8 +276,9 @@ int main(int argc, char **argv)
             reloj.start();
             lista.ParamByName(QStringLiteral("EMPRESA"), ConstructorDemo::kIdEmpresaDemo);
             lista.abrir();
-            std::printf("    (por localización, serie y número: %lld ms hasta las primeras filas)\n",
-                        static_cast<long long>(reloj.elapsed()));
+            std::printf(
+                "    (por localización, serie y número: %lld ms hasta las primeras filas)\n",
+                static_cast<long long>(reloj.elapsed()));
         }
 
         // (b) Opening the screen on its record: browse list and first RMA.
@@ -316,7 +311,8 @@ int main(int argc, char **argv)
                 tiempos.push_back(static_cast<double>(reloj.nsecsElapsed()) / 1e6);
             }
             const double med = mediana(tiempos);
-            const double peor = tiempos.empty() ? 0 : *std::max_element(tiempos.begin(), tiempos.end());
+            const double peor =
+                tiempos.empty() ? 0 : *std::max_element(tiempos.begin(), tiempos.end());
             const bool ok = med < 50 && rma.IBDSETLineasRMAClientes.recuento() == kLineasPorRMA;
             r.anotar(ok);
             std::printf("(c) Siguiente RMA: mediana %.2f ms, peor %.2f ms en %zu movimientos "

@@ -9,6 +9,7 @@
 // number of RMAs (for profiling).
 #include "ActualizacionBD.h"
 #include "ConstructorDemo.h"
+#include "ModulosDemo.h"
 #include "ModulosDatos.h"
 #include "Preferencias.h"
 #include "Proceso.h"
@@ -62,19 +63,9 @@ int main(int argc, char **argv)
 
         const bool conFlush = qEnvironmentVariableIntValue("RMA_BENCH_FORZADA") == 1;
         p.escrituraForzada = conFlush;
-        ModulosDatos modulos;
-        ContextoTrabajo &ctx = modulos.contexto;
-        ctx.IdEmpresa = ConstructorDemo::kIdEmpresaDemo;
-        ctx.IdGrupoEmpresas = ConstructorDemo::kIdGrupo;
-        ctx.IdUsuario = ConstructorDemo::kIdUsuarioDemo;
-        ctx.Usuario = QStringLiteral("DEMO");
-        modulos.datosRMAProveedores->IBDBRmaProveedores.conectar(p);
-        Preferencias preferencias;
-        preferencias.SerieC = ConstructorDemo::kIdSerieRmaClientes;
-        preferencias.AlmacenC = ConstructorDemo::kIdAlmacenSat;
-        TDatosRMAClientes &rma = *modulos.datosRMAClientes;
-        rma.usarPreferencias(preferencias);
-        Transaccion &t = modulos.datosRMAProveedores->IBTProveedores;
+        ModulosDemo demo(p);
+        TDatosRMAClientes &rma = demo.rma();
+        Transaccion &t = demo.transaccion();
         const int articulo =
             Sentencia::ejecutarUna(t, QStringLiteral("SELECT MIN(IDARTICULOS) FROM ARTICULOS")).value(0).toInt();
 

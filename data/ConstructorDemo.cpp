@@ -3025,6 +3025,11 @@ void ConstructorDemo::cancelarCon(const std::atomic<bool> *bandera)
     m_cancelar = bandera;
 }
 
+void ConstructorDemo::alCompletar(std::function<void(const ParametrosConexion &)> funcion)
+{
+    m_completar = std::move(funcion);
+}
+
 void ConstructorDemo::informar(const QString &texto)
 {
     if (m_progreso) m_progreso(texto);
@@ -3123,6 +3128,10 @@ ResultadoDemo ConstructorDemo::crear(const ParametrosConexion &parametros, const
                 }
             }
         }
+        if (m_completar) {
+            comprobarCancelacion();
+            m_completar(parametros);
+        }
         {
             ParametrosConexion segura = parametros;
             segura.escrituraForzada = true;
@@ -3147,7 +3156,8 @@ QString textoUsoDemo()
              "\n"
              "Crea una base de datos de demostración del módulo RMA: el esquema de la suite con\n"
              "un grupo de dos empresas, usuarios (DEMO y SYSDBA), almacenes, series, clientes,\n"
-             "proveedores, artículos y los documentos de compra y venta de sus números de serie.\n"
+             "proveedores, artículos y los documentos de compra y venta de sus números de serie;\n"
+             "después, las tablas del módulo y unas RMAs de clientes de ejemplo.\n"
              "\n"
              "RUTA es un fichero nuevo de este equipo (/datos/demo.fdb) o una base de datos de un\n"
              "servidor (servidor:/datos/demo.fdb, servidor/3050:/datos/demo.fdb).\n"
@@ -3161,6 +3171,8 @@ QString textoUsoDemo()
              "  --fecha AAAA-MM-DD   el \"hoy\" de los datos (por omisión, la fecha actual)\n"
              "  --usuario U          usuario de la conexión (por omisión SYSDBA)\n"
              "  --clave C            clave de la conexión (por omisión masterkey)\n"
+             "  --sin-rma            sin las tablas del módulo ni las RMAs de clientes de ejemplo\n"
+             "                       (el módulo crea sus tablas al arrancar)\n"
              "  --ayuda              muestra este texto\n")
         .arg(ConstructorDemo::kEscalaMaxima);
 }
@@ -3177,6 +3189,10 @@ ArgumentosDemo analizarArgumentosDemo(const QStringList &argumentos)
             arg == QStringLiteral("--help")) {
             r.ayuda = true;
             return r;
+        }
+        if (arg == QStringLiteral("--sin-rma")) {
+            r.rmaClientes = false;
+            continue;
         }
         if (!arg.startsWith(QStringLiteral("--"))) {
             if (!ruta.isEmpty())

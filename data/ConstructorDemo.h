@@ -59,9 +59,13 @@ struct ArgumentosDemo
     ParametrosConexion conexion; // user SYSDBA / masterkey unless --usuario / --clave
     QString rutaLocal;           // the file on this machine; empty for a remote server
     bool ayuda = false;
+    // The module's own tables and the sample customer RMAs; --sin-rma leaves the suite's data
+    // alone (the module creates its tables when it first starts).
+    bool rmaClientes = true;
 };
 
-// Reads "[--escala N] [--semilla S] [--fecha AAAA-MM-DD] [--usuario U] [--clave C] RUTA"
+// Reads "[--escala N] [--semilla S] [--fecha AAAA-MM-DD] [--usuario U] [--clave C] [--sin-rma]
+// RUTA"
 // (arguments without the program name). Throws ErrorDemo with the reason in Spanish.
 ArgumentosDemo analizarArgumentosDemo(const QStringList &argumentos);
 QString textoUsoDemo();
@@ -115,6 +119,10 @@ public:
     void alProgreso(std::function<void(const QString &)> funcion);
     // The build stops (and leaves nothing behind) soon after the flag turns true.
     void cancelarCon(const std::atomic<bool> *bandera);
+    // Work of the build beyond the suite's data (the module's tables, sample RMAs): crear()
+    // runs it on the filled database, attached with the given parameters, before forced
+    // writes go back on; whatever it throws fails the build and removes the database.
+    void alCompletar(std::function<void(const ParametrosConexion &)> funcion);
 
     // Creates a new database (refusing an existing file), builds the suite's schema in it and
     // fills it. `rutaLocal` is the database file on this machine when there is one: it is
@@ -131,6 +139,7 @@ private:
     OpcionesDemo m_opciones;
     std::function<void(const QString &)> m_progreso;
     const std::atomic<bool> *m_cancelar = nullptr;
+    std::function<void(const ParametrosConexion &)> m_completar;
 };
 
 } // namespace rma

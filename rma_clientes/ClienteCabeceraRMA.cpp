@@ -64,6 +64,19 @@ struct ClienteCabeceraRMA::DatosCliente
     QVariant idDireccionEnvio, envioNombre, envioDireccion, envioLocalidad, envioProvincia,
         envioCodigoPostal;
     QString textoDireccionEnvio;
+
+    // Both customer queries start with name, company name, address, town, province, postal
+    // code and tax id.
+    void datosFiscales(const QVector<QVariant> &fila)
+    {
+        nombre = fila.value(0);
+        razonSocial = fila.value(1);
+        direccion = fila.value(2);
+        localidad = fila.value(3);
+        provincia = fila.value(4);
+        codigoPostal = fila.value(5);
+        nif = fila.value(6);
+    }
 };
 
 ClienteCabeceraRMA::ClienteCabeceraRMA(TDatosRMAClientes &rma, ContextoTrabajo &contexto)
@@ -231,13 +244,7 @@ std::optional<ClienteCabeceraRMA::DatosCliente> ClienteCabeceraRMA::leerClienteS
          {QStringLiteral("ParIdGrupoEmpresas"), m_contexto.IdGrupoEmpresas}});
     if (c.isEmpty()) return std::nullopt;
     DatosCliente d;
-    d.nombre = c.value(0);
-    d.razonSocial = c.value(1);
-    d.direccion = c.value(2);
-    d.localidad = c.value(3);
-    d.provincia = c.value(4);
-    d.codigoPostal = c.value(5);
-    d.nif = c.value(6);
+    d.datosFiscales(c);
     d.telefono = c.value(7);
     d.movil = c.value(8);
     d.fax = c.value(9);
@@ -299,13 +306,7 @@ ClienteCabeceraRMA::leerClienteOcasional(int idCliente)
         {{QStringLiteral("ParIdAuxCli"), idCliente}});
     if (c.isEmpty()) return std::nullopt;
     DatosCliente d;
-    d.nombre = c.value(0);
-    d.razonSocial = c.value(1);
-    d.direccion = c.value(2);
-    d.localidad = c.value(3);
-    d.provincia = c.value(4);
-    d.codigoPostal = c.value(5);
-    d.nif = c.value(6);
+    d.datosFiscales(c);
     d.nombreContacto = c.value(7);
     d.cargoContacto = c.value(8);
     d.telefono = c.value(9);

@@ -20,9 +20,10 @@ namespace TextosRMAClientes {
 
 QString lineaEnlazadaProveedor(const QString &codigoRMAProveedor)
 {
-    return QStringLiteral("\t\nNo se Puede Borrar esta Línea,\t\nse encuentra enlazada a un RMA de "
-                          "Proveedor.\t\nPara poder Borrar la Línea debe de eliminarla\t\ndel RMA de "
-                          "Proveedor al que se encuentra enlazado.\t\n\t\nRMA del Proveedor Asignado:  ") +
+    return QStringLiteral(
+               "\t\nNo se Puede Borrar esta Línea,\t\nse encuentra enlazada a un RMA de "
+               "Proveedor.\t\nPara poder Borrar la Línea debe de eliminarla\t\ndel RMA de "
+               "Proveedor al que se encuentra enlazado.\t\n\t\nRMA del Proveedor Asignado:  ") +
            codigoRMAProveedor;
 }
 
@@ -109,7 +110,8 @@ bool ReglasMantenimientoRMAClientes::cabeceraSolucionada()
     const bool abiertas = !estado.vacio();
     estado.cerrar();
     if (abiertas) return false;
-    if (f(c, "SOLUCIONADO").comoEntero() != 1 || f(c, "ESTADO").comoTexto() != QStringLiteral("C")) {
+    if (f(c, "SOLUCIONADO").comoEntero() != 1 ||
+        f(c, "ESTADO").comoTexto() != QStringLiteral("C")) {
         c.editar();
         f(c, "SOLUCIONADO").fijarValor(1);
         f(c, "ESTADO").fijarValor(QStringLiteral("C"));
@@ -122,7 +124,8 @@ int ReglasMantenimientoRMAClientes::contarLineas(int idCabecera)
 {
     return Sentencia::ejecutarUna(
                m_rma.transaccion(),
-               QStringLiteral("Select count(*) as contador from LINEASRMACLIENTES where cabrma = :CABRMA"),
+               QStringLiteral(
+                   "Select count(*) as contador from LINEASRMACLIENTES where cabrma = :CABRMA"),
                {{QStringLiteral("CABRMA"), idCabecera}})
         .value(0)
         .toInt();
@@ -138,7 +141,8 @@ bool ReglasMantenimientoRMAClientes::permitirOperacionLinea(
     TDatosRMAProveedores *proveedores = TDatosRMAProveedores::instancia();
     if (!proveedores) return true;
     TbvIBDataSet &c = m_rma.IBDSETCabeceraRMAClientes;
-    const QDateTime fecha = c.activo() && !c.vacio() ? f(c, "FECHAALTA").valor().toDateTime() : QDateTime();
+    const QDateTime fecha =
+        c.activo() && !c.vacio() ? f(c, "FECHAALTA").valor().toDateTime() : QDateTime();
     CierreInventario cierre(*proveedores, m_contexto);
     return cierre.ComprobarCierreInventario(m_rma.IBDSETLineasRMAClientes, fecha);
 }
@@ -163,9 +167,11 @@ int ReglasMantenimientoRMAClientes::QuitarRecepcion(const QList<int> &idsLineas)
     if (idsLineas.isEmpty()) return 0;
     Transaccion &t = m_rma.transaccion();
     TbvIBDataSet &c = m_rma.IBDSETCabeceraRMAClientes;
-    const QString codigoRMA = c.activo() && !c.vacio() ? f(c, "RMAASIGNADO").comoTexto() : QString();
+    const QString codigoRMA =
+        c.activo() && !c.vacio() ? f(c, "RMAASIGNADO").comoTexto() : QString();
     HistorialCambios historialPropio(t);
-    HistorialCambios &historial = TDatos::instancia() ? TDatos::instancia()->historial : historialPropio;
+    HistorialCambios &historial =
+        TDatos::instancia() ? TDatos::instancia()->historial : historialPropio;
     Sentencia lectura(t);
     lectura.preparar(QStringLiteral(
         "SELECT CABRMA, LINEA, ARTICULOENTRADA, NOMBREARTICULO FROM LINEASRMACLIENTES "
@@ -190,14 +196,18 @@ int ReglasMantenimientoRMAClientes::QuitarRecepcion(const QList<int> &idsLineas)
         r.estado = QStringLiteral("P");
         r.situacion = QStringLiteral("P");
         r.tipo = QStringLiteral("M");
-        r.tabla = QStringLiteral("Línea [") + fila.value(1).toString() + QStringLiteral("] - RMA Nº. ") +
-                  codigoRMA;
+        r.tabla = QStringLiteral("Línea [") + fila.value(1).toString() +
+                  QStringLiteral("] - RMA Nº. ") + codigoRMA;
         r.idArticulo = fila.value(2);
         r.nombreArticulo = fila.value(3).toString();
-        r.notas = {QStringLiteral("Recepcionado = 0"),         QStringLiteral("Fecha Recepción = null"),
-                   QStringLiteral("Fecha Envío = null"),       QStringLiteral("Id_Localización = null"),
-                   QStringLiteral("Cód. Localización = null"), QStringLiteral("Localización = null"),
-                   QStringLiteral("Id_AlmacenEntrada = null"), QStringLiteral("Cód. Almacen Entrada = null"),
+        r.notas = {QStringLiteral("Recepcionado = 0"),
+                   QStringLiteral("Fecha Recepción = null"),
+                   QStringLiteral("Fecha Envío = null"),
+                   QStringLiteral("Id_Localización = null"),
+                   QStringLiteral("Cód. Localización = null"),
+                   QStringLiteral("Localización = null"),
+                   QStringLiteral("Id_AlmacenEntrada = null"),
+                   QStringLiteral("Cód. Almacen Entrada = null"),
                    QStringLiteral("Nombre Almacen Entrada = null")};
         historial.escribir(r);
         ++cambiadas;

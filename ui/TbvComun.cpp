@@ -3,6 +3,7 @@
 #include "Campo.h"
 
 #include <QAction>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QWidget>
@@ -84,6 +85,20 @@ bool esTeclaDecimal(const QKeyEvent *evento)
 bool esCampoDecimal(const Campo *campo)
 {
     return campo && campo->esFlotante();
+}
+
+QLabel *campoEnRejilla(QGridLayout *rejilla, const QString &texto, QWidget *control, int fila,
+                       int columna, int ancho)
+{
+    auto *etiqueta = new QLabel(texto);
+    etiqueta->setBuddy(control);
+    QFont negrita = etiqueta->font();
+    negrita.setBold(true);
+    etiqueta->setMinimumWidth(
+        QFontMetrics(negrita).horizontalAdvance(QString(texto).remove(QLatin1Char('&'))) + 4);
+    rejilla->addWidget(etiqueta, fila, columna, Qt::AlignRight | Qt::AlignVCenter);
+    rejilla->addWidget(control, fila, columna + 1, 1, ancho);
+    return etiqueta;
 }
 
 } // namespace tbv

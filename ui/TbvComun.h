@@ -10,6 +10,9 @@ class QKeyEvent;
 class QObject;
 class QWidget;
 
+class QGridLayout;
+class QLabel;
+
 namespace rma {
 
 class Campo;
@@ -48,6 +51,11 @@ QChar separadorDecimal();
 // "." and "," typed into a floating-point field both mean the decimal separator.
 bool esTeclaDecimal(const QKeyEvent *evento);
 bool esCampoDecimal(const Campo *campo);
+
+// Places "label  control" in a form's grid: the label is the control's buddy, right-aligned,
+// with room for the bold look it takes while its control is being edited.
+QLabel *campoEnRejilla(QGridLayout *rejilla, const QString &texto, QWidget *control, int fila,
+                       int columna, int ancho = 1);
 
 } // namespace tbv
 

@@ -12,6 +12,7 @@
 #include "TDatosRMAClientes.h"
 #include "TDatosRMAProveedores.h"
 #include "TbvBoton.h"
+#include "TbvComun.h"
 #include "TbvDBCheckBox.h"
 #include "TbvDBComboBox.h"
 #include "TbvDBDateTimePicker.h"
@@ -41,20 +42,10 @@ namespace rma {
 
 namespace {
 
-// Places "label  control" in a grid; the label is the control's buddy and has room for the
-// bold look it takes while its control is being edited.
 QLabel *campo(QGridLayout *rejilla, const QString &texto, QWidget *control, int fila, int columna,
               int ancho = 1)
 {
-    auto *etiqueta = new QLabel(texto);
-    etiqueta->setBuddy(control);
-    QFont negrita = etiqueta->font();
-    negrita.setBold(true);
-    etiqueta->setMinimumWidth(
-        QFontMetrics(negrita).horizontalAdvance(QString(texto).remove(QLatin1Char('&'))) + 4);
-    rejilla->addWidget(etiqueta, fila, columna, Qt::AlignRight | Qt::AlignVCenter);
-    rejilla->addWidget(control, fila, columna + 1, 1, ancho);
-    return etiqueta;
+    return tbv::campoEnRejilla(rejilla, texto, control, fila, columna, ancho);
 }
 
 TbvDBEdit *edit(ConjuntoDatos *ds, const QString &nombre, const QString &campoDatos,
@@ -166,14 +157,16 @@ QWidget *TFormMantenimientoRMAClientes::construirCabecera()
 
     editCliente = new TbvDBEditLookup;
     editCliente->setObjectName(QStringLiteral("bvDBEditLookupCliente"));
-    editCliente->configurar(ClienteCabeceraRMA::definicionBusqueda(false), ctx.IdEmpresa, ctx.IdGrupoEmpresas);
+    editCliente->configurar(ClienteCabeceraRMA::definicionBusqueda(false), ctx.IdEmpresa,
+                            ctx.IdGrupoEmpresas);
     editCliente->installEventFilter(this);
     botonClienteOcasional = new QPushButton(QStringLiteral("Alta Cliente Ocasional"));
     botonClienteOcasional->setObjectName(QStringLiteral("BotonAltaClienteOcasional"));
     listaDatosCliente = new QListWidget;
     listaDatosCliente->setObjectName(QStringLiteral("ListBoxDatosCliente"));
     listaDatosCliente->setMinimumHeight(110);
-    listaDatosCliente->setToolTip(QStringLiteral("Doble clic para editar los datos del cliente del RMA"));
+    listaDatosCliente->setToolTip(
+        QStringLiteral("Doble clic para editar los datos del cliente del RMA"));
     comboAlmacen = new TbvDBLookupCombo;
     comboAlmacen->setObjectName(QStringLiteral("bvDBLookupComboAlmacen"));
     comboAlmacen->setLista(&prov.IBDSETAlmacenes, QStringLiteral("IDALMACENES"),
@@ -182,7 +175,8 @@ QWidget *TFormMantenimientoRMAClientes::construirCabecera()
     botonRMAAsignado = new QPushButton(QStringLiteral("RMA Asignado"));
     botonRMAAsignado->setObjectName(QStringLiteral("BotonRMAAsignado"));
     botonRMAAsignado->setToolTip(QStringLiteral("Buscar un RMA por serie y número"));
-    auto *editRMA = edit(c, QStringLiteral("bvDBEditRMAAsignado"), QStringLiteral("RMAASIGNADO"), true);
+    auto *editRMA =
+        edit(c, QStringLiteral("bvDBEditRMAAsignado"), QStringLiteral("RMAASIGNADO"), true);
     editRMA->setAccessibleName(QStringLiteral("RMA Asignado"));
     editRMA->setFocusPolicy(Qt::ClickFocus);
 
@@ -219,18 +213,24 @@ QWidget *TFormMantenimientoRMAClientes::construirCabecera()
 
     // Look-up choices made while the header is edited bring their descriptive fields along.
     connect(comboSerie, &QComboBox::activated, this, [this, c, &prov] {
-        if (!c->enEdicion() || !prov.IBQSeriesDocumentos.localizar(QStringLiteral("IDSERIESDOCUMENTOS"),
-                                                                   c->campo(QStringLiteral("SERIE")).valor()))
+        if (!c->enEdicion() ||
+            !prov.IBQSeriesDocumentos.localizar(QStringLiteral("IDSERIESDOCUMENTOS"),
+                                                c->campo(QStringLiteral("SERIE")).valor()))
             return;
-        c->campo(QStringLiteral("CODIGOSERIE")).fijarValor(prov.IBQSeriesDocumentos.campo(QStringLiteral("CODIGO")).valor());
-        c->campo(QStringLiteral("NOMBRESERIE")).fijarValor(prov.IBQSeriesDocumentos.campo(QStringLiteral("NOMBRE")).valor());
+        c->campo(QStringLiteral("CODIGOSERIE"))
+            .fijarValor(prov.IBQSeriesDocumentos.campo(QStringLiteral("CODIGO")).valor());
+        c->campo(QStringLiteral("NOMBRESERIE"))
+            .fijarValor(prov.IBQSeriesDocumentos.campo(QStringLiteral("NOMBRE")).valor());
     });
     connect(comboAlmacen, &QComboBox::activated, this, [c, &prov] {
         if (!c->enEdicion() ||
-            !prov.IBDSETAlmacenes.localizar(QStringLiteral("IDALMACENES"), c->campo(QStringLiteral("ALMACEN")).valor()))
+            !prov.IBDSETAlmacenes.localizar(QStringLiteral("IDALMACENES"),
+                                            c->campo(QStringLiteral("ALMACEN")).valor()))
             return;
-        c->campo(QStringLiteral("CODIGOALMACEN")).fijarValor(prov.IBDSETAlmacenes.campo(QStringLiteral("CODIGO")).valor());
-        c->campo(QStringLiteral("NOMBREALMACEN")).fijarValor(prov.IBDSETAlmacenes.campo(QStringLiteral("NOMBRE")).valor());
+        c->campo(QStringLiteral("CODIGOALMACEN"))
+            .fijarValor(prov.IBDSETAlmacenes.campo(QStringLiteral("CODIGO")).valor());
+        c->campo(QStringLiteral("NOMBREALMACEN"))
+            .fijarValor(prov.IBDSETAlmacenes.campo(QStringLiteral("NOMBRE")).valor());
     });
     // Leaving series or number with another pair checks it and writes the RMA code.
     for (QWidget *w : {static_cast<QWidget *>(comboSerie), static_cast<QWidget *>(editNumero)})
@@ -320,14 +320,16 @@ QWidget *TFormMantenimientoRMAClientes::construirPaginasCabecera()
     auto *envioTransporte = new TbvDBDateTimePicker;
     envioTransporte->setObjectName(QStringLiteral("bvDBDateTimePickerFechaEnvioTransporte"));
     envioTransporte->enlazar(c, QStringLiteral("FECHAENVIO"));
-    memoNotasTransporte = memo(c, QStringLiteral("DBMemoNotasTransporte"), QStringLiteral("NOTASTRANSPORTE"));
+    memoNotasTransporte =
+        memo(c, QStringLiteral("DBMemoNotasTransporte"), QStringLiteral("NOTASTRANSPORTE"));
     memoNotasTransporte->setMaximumHeight(60);
     comboAgencia = new TbvDBLookupCombo;
     comboAgencia->setObjectName(QStringLiteral("bvDBLookupComboAgencia"));
     comboAgencia->setLista(&m_rma.IBQAgenciasTransportes, QStringLiteral("IDAGENCIASTRANSPORTE"),
                            {QStringLiteral("CODIGO"), QStringLiteral("NOMBRE")});
     comboAgencia->enlazar(c, QStringLiteral("AGENCIATRANSPORTE"));
-    auto *expedicion = edit(c, QStringLiteral("bvDBEditExpedicion"), QStringLiteral("ALBARANVENTA_AUX"), true);
+    auto *expedicion =
+        edit(c, QStringLiteral("bvDBEditExpedicion"), QStringLiteral("ALBARANVENTA_AUX"), true);
     botonDatosDefecto = new QPushButton(QStringLiteral("Datos Defecto"));
     botonDatosDefecto->setObjectName(QStringLiteral("BotonDatosDefecto"));
     campo(r, QStringLiteral("Bultos"), bultos, 0, 0);
@@ -343,10 +345,12 @@ QWidget *TFormMantenimientoRMAClientes::construirPaginasCabecera()
     connect(comboAgencia, &QComboBox::activated, this, [this, c] {
         TbvIBQuery &agencias = m_rma.IBQAgenciasTransportes;
         if (!c->enEdicion() ||
-            !agencias.localizar(QStringLiteral("IDAGENCIASTRANSPORTE"), c->campo(QStringLiteral("AGENCIATRANSPORTE")).valor()))
+            !agencias.localizar(QStringLiteral("IDAGENCIASTRANSPORTE"),
+                                c->campo(QStringLiteral("AGENCIATRANSPORTE")).valor()))
             return;
         const QVariant nombre = agencias.campo(QStringLiteral("NOMBRE")).valor();
-        c->campo(QStringLiteral("CODIGOAGENCIA")).fijarValor(agencias.campo(QStringLiteral("CODIGO")).valor());
+        c->campo(QStringLiteral("CODIGOAGENCIA"))
+            .fijarValor(agencias.campo(QStringLiteral("CODIGO")).valor());
         c->campo(QStringLiteral("NOMBREAGENCIA")).fijarValor(nombre);
         c->campo(QStringLiteral("FORMAENVIO")).fijarValor(nombre);
     });
@@ -428,17 +432,20 @@ QWidget *TFormMantenimientoRMAClientes::construirLineas()
 
     menuLineas = new QMenu(this);
     menuLineas->setObjectName(QStringLiteral("PopupMenuLineas"));
-    QAction *todas = menuLineas->addAction(QStringLiteral("Marcar Selección de Todas las Líneas Recepcionadas"));
-    QAction *ninguna =
-        menuLineas->addAction(QStringLiteral("Desmarcar Selección de Todas las Líneas Recepcionadas"));
+    QAction *todas =
+        menuLineas->addAction(QStringLiteral("Marcar Selección de Todas las Líneas Recepcionadas"));
+    QAction *ninguna = menuLineas->addAction(
+        QStringLiteral("Desmarcar Selección de Todas las Líneas Recepcionadas"));
     menuLineas->addSeparator();
     QAction *quitar = menuLineas->addAction(QStringLiteral("Quitar Recepción de Productos"));
     connect(todas, &QAction::triggered, rejillaLineas, &QAbstractItemView::selectAll);
     connect(ninguna, &QAction::triggered, rejillaLineas, &QAbstractItemView::clearSelection);
     connect(quitar, &QAction::triggered, this, [this] { QuitarRecepcionProductos(); });
-    connect(rejillaLineas, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &p) { menuLineas->popup(rejillaLineas->viewport()->mapToGlobal(p)); });
-    connect(rejillaLineas, &QAbstractItemView::doubleClicked, this, [this] { VerFichaLinea(true); });
+    connect(rejillaLineas, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
+        menuLineas->popup(rejillaLineas->viewport()->mapToGlobal(p));
+    });
+    connect(rejillaLineas, &QAbstractItemView::doubleClicked, this,
+            [this] { VerFichaLinea(true); });
     connect(rejillaLineas, &TbvDBGrid::teclaPulsada, this, [this](QKeyEvent *evento) {
         if (evento->key() != Qt::Key_Delete || evento->modifiers() != Qt::NoModifier) return;
         evento->accept();
@@ -446,12 +453,13 @@ QWidget *TFormMantenimientoRMAClientes::construirLineas()
             if (m_reglas.BorrarLinea(false)) CargarRMAActual();
         });
     });
-    connect(rejillaLineas, &TbvDBGrid::tituloPulsado, this, [this](int columna) { OrdenarLineas(columna); });
-    connect(rejillaLineas, &TbvDBGrid::botonEsquinaPulsado, this, [] {
-        MostrarAviso(TextosRMAClientes::Aviso, TextosRMAClientes::NoDisponible);
+    connect(rejillaLineas, &TbvDBGrid::tituloPulsado, this,
+            [this](int columna) { OrdenarLineas(columna); });
+    connect(rejillaLineas, &TbvDBGrid::botonEsquinaPulsado, this,
+            [] { MostrarAviso(TextosRMAClientes::Aviso, TextosRMAClientes::NoDisponible); });
+    connect(&m_rma.IBDSETLineasRMAClientes, &ConjuntoDatos::posicionCambiada, this, [this] {
+        if (!m_cargando) actualizarBotonesLinea();
     });
-    connect(&m_rma.IBDSETLineasRMAClientes, &ConjuntoDatos::posicionCambiada, this,
-            [this] { if (!m_cargando) actualizarBotonesLinea(); });
 
     // The line buttons, in their order on the bar.
     auto *barra = new QHBoxLayout;
@@ -485,9 +493,14 @@ QWidget *TFormMantenimientoRMAClientes::construirPanelUnaLinea()
     panelUnaLinea = new QWidget;
     panelUnaLinea->setObjectName(QStringLiteral("PanelUnaLinea"));
     QGridLayout *r = rejillaDe(panelUnaLinea);
-    campo(r, QStringLiteral("Artículo"), edit(l, QStringLiteral("EditUnaLineaCodigo"), QStringLiteral("ARTECODIGO"), true), 0, 0);
-    r->addWidget(edit(l, QStringLiteral("EditUnaLineaArticulo"), QStringLiteral("NOMBREARTICULO"), true), 0, 2, 1, 2);
-    campo(r, QStringLiteral("Nº Serie"), edit(l, QStringLiteral("EditUnaLineaSerie"), QStringLiteral("NUMENUMEROSERIE"), true), 1, 0);
+    campo(r, QStringLiteral("Artículo"),
+          edit(l, QStringLiteral("EditUnaLineaCodigo"), QStringLiteral("ARTECODIGO"), true), 0, 0);
+    r->addWidget(
+        edit(l, QStringLiteral("EditUnaLineaArticulo"), QStringLiteral("NOMBREARTICULO"), true), 0,
+        2, 1, 2);
+    campo(r, QStringLiteral("Nº Serie"),
+          edit(l, QStringLiteral("EditUnaLineaSerie"), QStringLiteral("NUMENUMEROSERIE"), true), 1,
+          0);
     comboSituacionLinea = new TbvDBComboBox;
     comboSituacionLinea->setObjectName(QStringLiteral("ComboUnaLineaSituacion"));
     QStringList textos;
@@ -501,7 +514,8 @@ QWidget *TFormMantenimientoRMAClientes::construirPanelUnaLinea()
     campo(r, QStringLiteral("Situación"), comboSituacionLinea, 1, 2);
     auto *averia = new TbvDBLookupCombo;
     averia->setObjectName(QStringLiteral("ComboUnaLineaAveria"));
-    averia->setLista(&m_rma.IBQAverias, QStringLiteral("IDAVERIASLOCALIZACIONES"), {QStringLiteral("NOMBRE")});
+    averia->setLista(&m_rma.IBQAverias, QStringLiteral("IDAVERIASLOCALIZACIONES"),
+                     {QStringLiteral("NOMBRE")});
     averia->enlazar(l, QStringLiteral("AVERIA"));
     auto *localizacion = new TbvDBLookupCombo;
     localizacion->setObjectName(QStringLiteral("ComboUnaLineaLocalizacion"));
@@ -510,13 +524,22 @@ QWidget *TFormMantenimientoRMAClientes::construirPanelUnaLinea()
     localizacion->enlazar(l, QStringLiteral("LOCALIZACION"));
     campo(r, QStringLiteral("Avería"), averia, 2, 0);
     campo(r, QStringLiteral("Localización"), localizacion, 2, 2);
-    campo(r, QStringLiteral("Artículo Nuevo"), edit(l, QStringLiteral("EditUnaLineaNuevo"), QStringLiteral("ARTNCODIGO"), true), 3, 0);
-    campo(r, QStringLiteral("Nº Serie Nuevo"), edit(l, QStringLiteral("EditUnaLineaSerieNueva"), QStringLiteral("NUMNNUMEROSERIE"), true), 3, 2);
-    campo(r, QStringLiteral("Detalle Avería"), edit(l, QStringLiteral("EditUnaLineaDetalle"), QStringLiteral("DETALLEAVERIA"), true), 4, 0, 3);
-    campo(r, QStringLiteral("Tipo Solución"), edit(l, QStringLiteral("EditUnaLineaSolucion"), QStringLiteral("TIPOSOLUCION"), true), 5, 0);
+    campo(r, QStringLiteral("Artículo Nuevo"),
+          edit(l, QStringLiteral("EditUnaLineaNuevo"), QStringLiteral("ARTNCODIGO"), true), 3, 0);
+    campo(
+        r, QStringLiteral("Nº Serie Nuevo"),
+        edit(l, QStringLiteral("EditUnaLineaSerieNueva"), QStringLiteral("NUMNNUMEROSERIE"), true),
+        3, 2);
+    campo(r, QStringLiteral("Detalle Avería"),
+          edit(l, QStringLiteral("EditUnaLineaDetalle"), QStringLiteral("DETALLEAVERIA"), true), 4,
+          0, 3);
+    campo(r, QStringLiteral("Tipo Solución"),
+          edit(l, QStringLiteral("EditUnaLineaSolucion"), QStringLiteral("TIPOSOLUCION"), true), 5,
+          0);
     auto *casillas = new QHBoxLayout;
-    for (const auto &[texto, campoDatos] : {std::pair{"En Garantía", "GARANTIA"}, std::pair{"Recepcionado", "PENDIENTERECEPCION"},
-                                            std::pair{"Solucionado", "SOLUCIONADO"}}) {
+    for (const auto &[texto, campoDatos] :
+         {std::pair{"En Garantía", "GARANTIA"}, std::pair{"Recepcionado", "PENDIENTERECEPCION"},
+          std::pair{"Solucionado", "SOLUCIONADO"}}) {
         auto *cb = new TbvDBCheckBox(QString::fromUtf8(texto));
         cb->enlazar(l, QString::fromLatin1(campoDatos));
         cb->setEnabled(false);
@@ -531,9 +554,18 @@ QWidget *TFormMantenimientoRMAClientes::construirPanelUnaLinea()
     garantia->enlazar(l, QStringLiteral("FABRICANTE"));
     grupoTipoGarantia = garantia;
     r->addWidget(garantia, 6, 0, 1, 4);
-    campo(r, QStringLiteral("Albarán Compra"), edit(compras, QStringLiteral("EditAlbaranCompra"), QStringLiteral("NUMEROALBARANCOMPRA"), true), 7, 0);
-    campo(r, QStringLiteral("Fecha"), edit(compras, QStringLiteral("EditFechaAlbaranCompra"), QStringLiteral("FECHAALBARANCOMPRA"), true), 7, 2);
-    campo(r, QStringLiteral("Factura Compra"), edit(compras, QStringLiteral("EditFacturaCompra"), QStringLiteral("NUMEROFACTURACOMPRA"), true), 8, 0);
+    campo(r, QStringLiteral("Albarán Compra"),
+          edit(compras, QStringLiteral("EditAlbaranCompra"), QStringLiteral("NUMEROALBARANCOMPRA"),
+               true),
+          7, 0);
+    campo(r, QStringLiteral("Fecha"),
+          edit(compras, QStringLiteral("EditFechaAlbaranCompra"),
+               QStringLiteral("FECHAALBARANCOMPRA"), true),
+          7, 2);
+    campo(r, QStringLiteral("Factura Compra"),
+          edit(compras, QStringLiteral("EditFacturaCompra"), QStringLiteral("NUMEROFACTURACOMPRA"),
+               true),
+          8, 0);
     r->setColumnStretch(1, 1);
     r->setColumnStretch(3, 1);
     r->setRowStretch(9, 1);
@@ -554,8 +586,10 @@ QWidget *TFormMantenimientoRMAClientes::construirPanelUnaLinea()
             }
             ConjuntoDatos *lista = combo->lista();
             const bool esAveria = lista == &m_rma.IBQAverias;
-            if (lista->localizar(QStringLiteral("IDAVERIASLOCALIZACIONES"),
-                                 l->campo(esAveria ? QStringLiteral("AVERIA") : QStringLiteral("LOCALIZACION")).valor())) {
+            if (lista->localizar(
+                    QStringLiteral("IDAVERIASLOCALIZACIONES"),
+                    l->campo(esAveria ? QStringLiteral("AVERIA") : QStringLiteral("LOCALIZACION"))
+                        .valor())) {
                 l->campo(esAveria ? QStringLiteral("AVECODIGO") : QStringLiteral("LOCACODIGO"))
                     .fijarValor(lista->campo(QStringLiteral("CODIGO")).valor());
                 l->campo(esAveria ? QStringLiteral("AVENOMBRE") : QStringLiteral("LOCANOMBRE"))
@@ -569,7 +603,8 @@ QWidget *TFormMantenimientoRMAClientes::construirPanelUnaLinea()
 
 void TFormMantenimientoRMAClientes::OrdenarLineas(int columna)
 {
-    const Campo *c = rejillaLineas->modelo() ? rejillaLineas->modelo()->campoDeColumna(columna) : nullptr;
+    const Campo *c =
+        rejillaLineas->modelo() ? rejillaLineas->modelo()->campoDeColumna(columna) : nullptr;
     if (!c) return;
     // The lines' columns have names of their own in the statement (ARTECODIGO...): the order
     // names the column as the statement gives it.
@@ -603,11 +638,14 @@ bool TFormMantenimientoRMAClientes::eventFilter(QObject *objeto, QEvent *evento)
     if (objeto == editCliente && evento->type() == QEvent::FocusIn) {
         CodigoClienteAnterior = editCliente->text();
         const ContextoTrabajo &ctx = *ContextoTrabajo::actual();
-        editCliente->configurar(ClienteCabeceraRMA::definicionBusqueda(m_cliente->clienteOcasional()),
-                                ctx.IdEmpresa, ctx.IdGrupoEmpresas);
-    } else if ((objeto == comboSerie || objeto == editNumero) && evento->type() == QEvent::FocusOut) {
+        editCliente->configurar(
+            ClienteCabeceraRMA::definicionBusqueda(m_cliente->clienteOcasional()), ctx.IdEmpresa,
+            ctx.IdGrupoEmpresas);
+    } else if ((objeto == comboSerie || objeto == editNumero) &&
+               evento->type() == QEvent::FocusOut) {
         // The control writes its field while it loses the focus: look once that is done.
-        QMetaObject::invokeMethod(this, [this] { comprobarSerieNumero(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { comprobarSerieNumero(); }, Qt::QueuedConnection);
     } else if (objeto == panelUnaLinea && evento->type() == QEvent::MouseButtonDblClick) {
         VerFichaLinea(false);
         return true;

@@ -82,10 +82,13 @@ void TFormMantenimientoRMAClientes::operacionLinea(const std::function<void(int)
 void TFormMantenimientoRMAClientes::Anadir()
 {
     if (!m_reglas.permitirOperacionLinea(
-            permisosModificar(TiposPermiso::Anadir, QStringLiteral("TIPOACCESO_LIN_RMACLIENTES_AN")), true))
+            permisosModificar(TiposPermiso::Anadir,
+                              QStringLiteral("TIPOACCESO_LIN_RMACLIENTES_AN")),
+            true))
         return;
     TbvIBDataSet &c = m_rma.IBDSETCabeceraRMAClientes;
-    if (!c.activo() || (c.vacio() && !c.enEdicion()) || c.campo(QStringLiteral("ALMACEN")).comoEntero() == 0) {
+    if (!c.activo() || (c.vacio() && !c.enEdicion()) ||
+        c.campo(QStringLiteral("ALMACEN")).comoEntero() == 0) {
         MostrarAviso(TextosRMAClientes::Aviso, TextosRMAClientes::SinAlmacen);
         return;
     }
@@ -93,16 +96,19 @@ void TFormMantenimientoRMAClientes::Anadir()
     AnadiendoLinea = true;
     const DialogosRMAClientes &d = DialogosRMAClientes::instalados();
     const int cabecera = idCabecera();
-    operacionLinea(d.anadirLinea ? std::function<void(int)>([&](int linea) { d.anadirLinea(cabecera, linea); })
-                                 : std::function<void(int)>(),
-                   0);
+    operacionLinea(
+        d.anadirLinea ? std::function<void(int)>([&](int linea) { d.anadirLinea(cabecera, linea); })
+                      : std::function<void(int)>(),
+        0);
     AnadiendoLinea = false;
 }
 
 void TFormMantenimientoRMAClientes::Recepcion()
 {
     if (!m_reglas.permitirOperacionLinea(
-            permisosModificar(TiposPermiso::Recepcionar, QStringLiteral("TIPOACCESO_LIN_RMACLIENTES_RE")), true))
+            permisosModificar(TiposPermiso::Recepcionar,
+                              QStringLiteral("TIPOACCESO_LIN_RMACLIENTES_RE")),
+            true))
         return;
     const TbvIBDataSet &l = m_rma.IBDSETLineasRMAClientes;
     if (!l.activo() || l.vacio() || l.campo(QStringLiteral("ARTICULOENTRADA")).comoEntero() == 0) {
@@ -119,7 +125,9 @@ void TFormMantenimientoRMAClientes::Recepcion()
 void TFormMantenimientoRMAClientes::Solucion()
 {
     if (!m_reglas.permitirOperacionLinea(
-            permisosModificar(TiposPermiso::Solucionar, QStringLiteral("TIPOACCESO_LIN_RMACLIENTES_SO")), true))
+            permisosModificar(TiposPermiso::Solucionar,
+                              QStringLiteral("TIPOACCESO_LIN_RMACLIENTES_SO")),
+            true))
         return;
     const TbvIBDataSet &l = m_rma.IBDSETLineasRMAClientes;
     if (!l.activo() || l.vacio()) return;
@@ -139,10 +147,13 @@ void TFormMantenimientoRMAClientes::Solucion()
 void TFormMantenimientoRMAClientes::CambioDirecto()
 {
     if (!m_reglas.permitirOperacionLinea(
-            permisosModificar(TiposPermiso::Solucionar, QStringLiteral("TIPOACCESO_LIN_RMACLIENTES_SO")), true))
+            permisosModificar(TiposPermiso::Solucionar,
+                              QStringLiteral("TIPOACCESO_LIN_RMACLIENTES_SO")),
+            true))
         return;
     const TbvIBDataSet &l = m_rma.IBDSETLineasRMAClientes;
-    if (!l.activo() || l.vacio() || l.campo(QStringLiteral("PENDIENTERECEPCION")).comoEntero() == 0 ||
+    if (!l.activo() || l.vacio() ||
+        l.campo(QStringLiteral("PENDIENTERECEPCION")).comoEntero() == 0 ||
         l.campo(QStringLiteral("SOLUCIONADO")).comoEntero() != 0)
         return;
     operacionLinea(DialogosRMAClientes::instalados().cambioDirecto, idLinea());
@@ -151,12 +162,15 @@ void TFormMantenimientoRMAClientes::CambioDirecto()
 void TFormMantenimientoRMAClientes::SolucionGlobal()
 {
     if (!m_reglas.permitirOperacionLinea(
-            permisosModificar(TiposPermiso::Solucionar, QStringLiteral("TIPOACCESO_LIN_RMACLIENTES_SO")), true))
+            permisosModificar(TiposPermiso::Solucionar,
+                              QStringLiteral("TIPOACCESO_LIN_RMACLIENTES_SO")),
+            true))
         return;
     const DialogosRMAClientes &d = DialogosRMAClientes::instalados();
     const int cabecera = idCabecera();
-    operacionLinea(d.solucionGlobal ? std::function<void(int)>([&](int) { d.solucionGlobal(cabecera); })
-                                    : std::function<void(int)>(),
+    operacionLinea(d.solucionGlobal
+                       ? std::function<void(int)>([&](int) { d.solucionGlobal(cabecera); })
+                       : std::function<void(int)>(),
                    idLinea());
 }
 
@@ -186,7 +200,8 @@ void TFormMantenimientoRMAClientes::BorrarLinea()
 void TFormMantenimientoRMAClientes::FichaNumeroSerie()
 {
     const TbvIBDataSet &l = m_rma.IBDSETLineasRMAClientes;
-    const int serie = l.activo() && !l.vacio() ? l.campo(QStringLiteral("NUMSERIEENTRADA")).comoEntero() : 0;
+    const int serie =
+        l.activo() && !l.vacio() ? l.campo(QStringLiteral("NUMSERIEENTRADA")).comoEntero() : 0;
     if (serie <= 0) {
         MostrarAviso(TextosRMAClientes::Aviso, TextosRMAClientes::SinNumerosSerie);
         return;
@@ -228,10 +243,13 @@ void TFormMantenimientoRMAClientes::VerFichaLinea(bool conPermisos)
         }
     } else {
         const TbvIBDataSet &l = m_rma.IBDSETLineasRMAClientes;
-        if (!l.activo() || l.vacio() || l.campo(QStringLiteral("ARTICULOENTRADA")).comoEntero() == 0) return;
+        if (!l.activo() || l.vacio() ||
+            l.campo(QStringLiteral("ARTICULOENTRADA")).comoEntero() == 0)
+            return;
     }
     const DialogosRMAClientes &d = DialogosRMAClientes::instalados();
-    operacionLinea(d.fichaLinea ? std::function<void(int)>([&](int linea) { d.fichaLinea(linea, soloLectura); })
+    operacionLinea(d.fichaLinea ? std::function<void(int)>(
+                                      [&](int linea) { d.fichaLinea(linea, soloLectura); })
                                 : std::function<void(int)>(),
                    idLinea());
 }

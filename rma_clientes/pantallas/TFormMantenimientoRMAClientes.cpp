@@ -46,7 +46,8 @@ DialogosRMAClientes &DialogosRMAClientes::instalados()
     return d;
 }
 
-TFormMantenimientoRMAClientes::TFormMantenimientoRMAClientes(TDatosRMAClientes &rma, QWidget *parent)
+TFormMantenimientoRMAClientes::TFormMantenimientoRMAClientes(TDatosRMAClientes &rma,
+                                                             QWidget *parent)
     : TFormMantenimientoRMA(parent), qResultadoConsulta(&rma.transaccion()), m_rma(rma),
       m_reglas(rma, *ContextoTrabajo::actual()),
       m_cliente(std::make_unique<ClienteCabeceraRMA>(rma, *ContextoTrabajo::actual()))
@@ -57,8 +58,8 @@ TFormMantenimientoRMAClientes::TFormMantenimientoRMAClientes(TDatosRMAClientes &
     qResultadoConsulta.setObjectName(QStringLiteral("qResultadoConsulta"));
     // By series and number: the index gives the first rows at once, where sorting by the
     // lines' location first would sort every line of the company before showing any.
-    qResultadoConsulta.SQL =
-        SentenciasRMAClientes::listaMantenimiento(SentenciasRMAClientes::OrdenListaMantenimiento::SerieNumero);
+    qResultadoConsulta.SQL = SentenciasRMAClientes::listaMantenimiento(
+        SentenciasRMAClientes::OrdenListaMantenimiento::SerieNumero);
     DataSourcebvQuery = &qResultadoConsulta;
     DataSourcebvTable = &rma.IBDSETCabeceraRMAClientes;
     NavegacionFicha = &rma.RxCabeceraClientes;
@@ -78,7 +79,8 @@ TFormMantenimientoRMAClientes::TFormMantenimientoRMAClientes(TDatosRMAClientes &
         etiquetas.insert(columna.campo, columna.titulo);
     }
     qResultadoConsulta.fijarEtiquetas(etiquetas);
-    bvDBGridLista()->presentacion().textosCodigos = SentenciasRMAClientes::textosCodigosListaMantenimiento();
+    bvDBGridLista()->presentacion().textosCodigos =
+        SentenciasRMAClientes::textosCodigosListaMantenimiento();
 
     construirFicha();
 
@@ -161,7 +163,8 @@ void TFormMantenimientoRMAClientes::FormShow()
     botonFormulario2->setVisible(p.IdFormularioDefecto_2 >= 1);
     zonaLineas->setCurrentIndex(p.UnSoloArticuloCliente == 1 ? 1 : 0);
     botonLinea(QStringLiteral("Borrar Línea"))
-        ->setText(p.UnSoloArticuloCliente == 1 ? QStringLiteral("Ver Ficha") : QStringLiteral("Borrar Línea"));
+        ->setText(p.UnSoloArticuloCliente == 1 ? QStringLiteral("Ver Ficha")
+                                               : QStringLiteral("Borrar Línea"));
     ejecutarInformando([&] {
         TDatosRMAProveedores &prov = *TDatosRMAProveedores::instancia();
         prov.abrirEmpresa(ctx.IdEmpresa);
@@ -260,7 +263,8 @@ void TFormMantenimientoRMAClientes::CargarRMAActual()
     if (l.activo() && l.enEdicion()) l.grabar();
     if (c.activo() && c.estado() == EstadoConjunto::Insercion) return;
     TbvRxMemoryData &lista = m_rma.RxCabeceraClientes;
-    const int id = lista.activo() && !lista.vacio() ? lista.campo(QStringLiteral("IDCABRMA")).comoEntero() : 0;
+    const int id =
+        lista.activo() && !lista.vacio() ? lista.campo(QStringLiteral("IDCABRMA")).comoEntero() : 0;
     panelFicha()->setUpdatesEnabled(false);
     struct Pintar
     {
@@ -301,8 +305,9 @@ void TFormMantenimientoRMAClientes::AvisoNotas()
     const QString notas = c.campo(QStringLiteral("NOTASRMA")).comoTexto();
     if (notas.trimmed().isEmpty() || id == IdRMANotasMostradas) return;
     IdRMANotasMostradas = id;
-    MostrarAviso(TextosRMAClientes::Aviso,
-                 TextosRMAClientes::avisoNotas(c.campo(QStringLiteral("RMAASIGNADO")).comoTexto(), notas));
+    MostrarAviso(
+        TextosRMAClientes::Aviso,
+        TextosRMAClientes::avisoNotas(c.campo(QStringLiteral("RMAASIGNADO")).comoTexto(), notas));
 }
 
 void TFormMantenimientoRMAClientes::mostrarDatosCliente()
@@ -314,22 +319,25 @@ void TFormMantenimientoRMAClientes::mostrarDatosCliente()
 void TFormMantenimientoRMAClientes::actualizarCodigoBarras()
 {
     const TbvIBDataSet &c = m_rma.IBDSETCabeceraRMAClientes;
-    const QString codigo =
-        c.activo() && !c.vacio() ? c.campo(QStringLiteral("RMAASIGNADO")).comoTexto().trimmed() : QString();
+    const QString codigo = c.activo() && !c.vacio()
+                               ? c.campo(QStringLiteral("RMAASIGNADO")).comoTexto().trimmed()
+                               : QString();
     QPixmap imagen;
     if (!codigo.isEmpty()) {
         if (TDatosInformes *informes = TDatosInformes::instancia()) {
             try {
                 informes->GenerarCodigoBarras(codigo);
-                imagen.loadFromData(
-                    informes->RxDatosSeleccion.campo(QStringLiteral("CodigoBarras")).valor().toByteArray());
+                imagen.loadFromData(informes->RxDatosSeleccion.campo(QStringLiteral("CodigoBarras"))
+                                        .valor()
+                                        .toByteArray());
             } catch (const std::exception &) {
                 // A code the symbology cannot hold leaves the image empty; the RMA is still usable.
             }
         }
     }
     if (!imagen.isNull())
-        imagen = imagen.scaled(imagenCodigoBarras->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        imagen = imagen.scaled(imagenCodigoBarras->size(), Qt::KeepAspectRatio,
+                               Qt::SmoothTransformation);
     imagenCodigoBarras->setPixmap(imagen);
     imagenCodigoBarras->setAccessibleDescription(codigo);
 }
@@ -340,17 +348,22 @@ void TFormMantenimientoRMAClientes::actualizarBotonesLinea()
     const bool hayLinea = l.activo() && !l.vacio();
     auto boton = [this](const char *texto) { return botonLinea(QString::fromUtf8(texto)); };
     if (m_rma.preferencias().UnSoloArticuloCliente == 1) {
-        const bool conArticulo = hayLinea && l.campo(QStringLiteral("ARTICULOENTRADA")).comoEntero() > 0;
+        const bool conArticulo =
+            hayLinea && l.campo(QStringLiteral("ARTICULOENTRADA")).comoEntero() > 0;
         boton("Añadir")->setEnabled(!conArticulo);
         boton("Recepción")
-            ->setEnabled(!hayLinea || l.campo(QStringLiteral("PENDIENTERECEPCION")).comoEntero() == 0);
-        boton("Solución")->setEnabled(!hayLinea || l.campo(QStringLiteral("SOLUCIONADO")).comoEntero() == 0);
+            ->setEnabled(!hayLinea ||
+                         l.campo(QStringLiteral("PENDIENTERECEPCION")).comoEntero() == 0);
+        boton("Solución")
+            ->setEnabled(!hayLinea || l.campo(QStringLiteral("SOLUCIONADO")).comoEntero() == 0);
     } else {
         for (const char *t : {"Añadir", "Recepción", "Solución"})
             boton(t)->setEnabled(true);
     }
-    boton("Cambio Directo")->setEnabled(!hayLinea || l.campo(QStringLiteral("MOVENTRADA1")).comoEntero() == 0);
-    grupoTipoGarantia->setEnabled(hayLinea && l.campo(QStringLiteral("GARANTIA")).comoEntero() == 1);
+    boton("Cambio Directo")
+        ->setEnabled(!hayLinea || l.campo(QStringLiteral("MOVENTRADA1")).comoEntero() == 0);
+    grupoTipoGarantia->setEnabled(hayLinea &&
+                                  l.campo(QStringLiteral("GARANTIA")).comoEntero() == 1);
 }
 
 void TFormMantenimientoRMAClientes::volverALinea(int id)
@@ -404,8 +417,10 @@ void TFormMantenimientoRMAClientes::accionNavegador(BotonNavegador boton)
         const bool nueva = c.estado() == EstadoConjunto::Insercion;
         m_reglas.prepararGrabacion(casillaPortesPagados->isChecked());
         c.grabar();
-        if (nueva) irARMA(idCabecera());
-        else CargarRMAActual();
+        if (nueva)
+            irARMA(idCabecera());
+        else
+            CargarRMAActual();
         return;
     }
     case BotonNavegador::Cancelar:
@@ -416,9 +431,11 @@ void TFormMantenimientoRMAClientes::accionNavegador(BotonNavegador boton)
     case BotonNavegador::Borrar: {
         if (!ficha) PageControl()->setCurrentIndex(1);
         PermisosUsuario *p = PermisosUsuario::instancia();
-        if (p && !p->permitido(TiposPermiso::Borrar, QStringLiteral("TIPOACCESO_CAB_RMACLIENTES"), true))
+        if (p &&
+            !p->permitido(TiposPermiso::Borrar, QStringLiteral("TIPOACCESO_CAB_RMACLIENTES"), true))
             return;
-        if (!PedirConfirmacion(TextosMantenimiento::TituloBorrar, TextosMantenimiento::PreguntaBorrar))
+        if (!PedirConfirmacion(TextosMantenimiento::TituloBorrar,
+                               TextosMantenimiento::PreguntaBorrar))
             return;
         editCliente->clear();
         const int id = idCabecera();
@@ -479,8 +496,9 @@ void TFormMantenimientoRMAClientes::BuscarRMAAsignado()
     }
     const TbvIBDataSet &c = m_rma.IBDSETCabeceraRMAClientes;
     const bool hay = c.activo() && !c.vacio();
-    const int id = d.buscarRMA(hay ? c.campo(QStringLiteral("SERIE")).comoEntero() : 0,
-                               hay ? c.campo(QStringLiteral("CODIGOSERIE")).comoTexto() : QString());
+    const int id =
+        d.buscarRMA(hay ? c.campo(QStringLiteral("SERIE")).comoEntero() : 0,
+                    hay ? c.campo(QStringLiteral("CODIGOSERIE")).comoTexto() : QString());
     if (id < 0) return;
     if (id == 0) {
         MostrarAviso(TextosRMAClientes::Aviso, TextosRMAClientes::DocumentoNoEncontrado);
@@ -492,7 +510,8 @@ void TFormMantenimientoRMAClientes::BuscarRMAAsignado()
 void TFormMantenimientoRMAClientes::AltaClienteOcasional()
 {
     PermisosUsuario *p = PermisosUsuario::instancia();
-    if (p && !p->permitido(TiposPermiso::Lectura, QStringLiteral("ACCESO_CLIENTE_OCASIONAL"), true)) return;
+    if (p && !p->permitido(TiposPermiso::Lectura, QStringLiteral("ACCESO_CLIENTE_OCASIONAL"), true))
+        return;
     const DialogosRMAClientes &d = DialogosRMAClientes::instalados();
     if (!d.clientesOcasionales) {
         MostrarAviso(TextosRMAClientes::Aviso, TextosRMAClientes::NoDisponible);

@@ -4,10 +4,10 @@
 
 #include "RegistroPantallas.h"
 #include "TDatosInformes.h"
-#include "TbvDBDateTimePicker.h"
 #include "TFormMantenimientoRMAClientes.h"
 #include "TbvAlmacenRejillas.h"
 #include "TbvBoton.h"
+#include "TbvDBDateTimePicker.h"
 #include "TbvDBEdit.h"
 #include "TbvDBEditLookup.h"
 #include "TbvDBGrid.h"
@@ -45,7 +45,8 @@ protected:
         TbvAlmacenRejillas::setRuta(dir.filePath(QStringLiteral("Rejillas.ini")));
         e = std::make_unique<EntornoRMAClientes>();
         e->ejecutar(QStringLiteral(
-            "INSERT INTO CLIENTES (IDCLIENTES, CODIGO, NOMBRE, NIF, DIRECCION, LOCALIDAD, PROVINCIA, "
+            "INSERT INTO CLIENTES (IDCLIENTES, CODIGO, NOMBRE, NIF, DIRECCION, LOCALIDAD, "
+            "PROVINCIA, "
             "CODIGOPOSTAL, TELEFONO1, GRUPOEMPRESAS) VALUES (101, 'C101', 'Informática Ébano', "
             "'B11111111', 'Calle Mayor 1', 'Lugo', 'Lugo', '27001', '982000000', 2)"));
     }
@@ -90,7 +91,10 @@ protected:
     }
 
     TbvIBDataSet &cabecera() { return e->cabecera(); }
-    QString codigoEnPantalla() { return cabecera().campo(QStringLiteral("RMAASIGNADO")).comoTexto(); }
+    QString codigoEnPantalla()
+    {
+        return cabecera().campo(QStringLiteral("RMAASIGNADO")).comoTexto();
+    }
     int dialogosCon(const QString &texto)
     {
         int n = 0;
@@ -136,7 +140,8 @@ TEST_F(PantallaRMAClientes, UnaCabeceraNuevaReservaNumeroCodigoSelloYPlazo)
     EXPECT_TRUE(pantalla->listaDatosCliente->count() > 0);
     const QDateTime antes = QDateTime::currentDateTime();
     pantalla->pulsar(BotonNavegador::Grabar);
-    ASSERT_EQ(cabecera().estado(), EstadoConjunto::Navegacion) << e->mensajes.ultimo().texto.toStdString();
+    ASSERT_EQ(cabecera().estado(), EstadoConjunto::Navegacion)
+        << e->mensajes.ultimo().texto.toStdString();
 
     const QVector<QVariant> f = e->fila(QStringLiteral(
         "SELECT NUMERO, RMAASIGNADO, USUALTA, FECHALIMITE, REFERENCIA, CLIENTE, MODOENVIO, ESTADO, "
@@ -144,7 +149,8 @@ TEST_F(PantallaRMAClientes, UnaCabeceraNuevaReservaNumeroCodigoSelloYPlazo)
     ASSERT_FALSE(f.isEmpty());
     EXPECT_EQ(f[0].toLongLong(), 1);
     EXPECT_EQ(f[1].toString(), QStringLiteral("A-1"));
-    EXPECT_TRUE(f[2].toString().startsWith(QStringLiteral("PRUEBAS"))) << f[2].toString().toStdString();
+    EXPECT_TRUE(f[2].toString().startsWith(QStringLiteral("PRUEBAS")))
+        << f[2].toString().toStdString();
     const qint64 dias = antes.daysTo(f[3].toDateTime());
     EXPECT_EQ(dias, 15);
     EXPECT_EQ(f[4].toString(), QStringLiteral("PEDIDO 77"));
@@ -169,11 +175,12 @@ TEST_F(PantallaRMAClientes, EditarCabeceraYSerieNumeroSegunElPermiso)
     EXPECT_TRUE(pantalla->comboSerie->isEnabled());
     cabecera().campo(QStringLiteral("REFERENCIA")).fijarValor(QStringLiteral("CAMBIADA"));
     pantalla->pulsar(BotonNavegador::Grabar);
-    EXPECT_EQ(e->fila(QStringLiteral("SELECT REFERENCIA FROM CABECERARMACLIENTES WHERE IDCABRMA = :I"),
-                      {{QStringLiteral("I"), id}})
-                  .value(0)
-                  .toString(),
-              QStringLiteral("CAMBIADA"));
+    EXPECT_EQ(
+        e->fila(QStringLiteral("SELECT REFERENCIA FROM CABECERARMACLIENTES WHERE IDCABRMA = :I"),
+                {{QStringLiteral("I"), id}})
+            .value(0)
+            .toString(),
+        QStringLiteral("CAMBIADA"));
 
     e->negarPermiso(QStringLiteral("TIPOACCESO_MODIFICAR_SERIENUM"), QStringLiteral("0"));
     pantalla->pulsar(BotonNavegador::Editar);
@@ -197,11 +204,14 @@ TEST_F(PantallaRMAClientes, CambioDeClienteConYSinElDerecho)
     pantalla->pulsar(BotonNavegador::Editar);
     pantalla->ClienteElegido(101);
     EXPECT_EQ(pantalla->editCliente->text(), QStringLiteral("C101"));
-    EXPECT_TRUE(pantalla->listaDatosCliente->findItems(QStringLiteral("Informática Ébano"), Qt::MatchExactly).size() == 1);
+    EXPECT_TRUE(pantalla->listaDatosCliente
+                    ->findItems(QStringLiteral("Informática Ébano"), Qt::MatchExactly)
+                    .size() == 1);
     pantalla->pulsar(BotonNavegador::Grabar);
     auto cliente = [&] {
-        return e->fila(QStringLiteral("SELECT CLIENTE, NOMBRE FROM CABECERARMACLIENTES WHERE IDCABRMA = :I"),
-                       {{QStringLiteral("I"), id}});
+        return e->fila(
+            QStringLiteral("SELECT CLIENTE, NOMBRE FROM CABECERARMACLIENTES WHERE IDCABRMA = :I"),
+            {{QStringLiteral("I"), id}});
     };
     EXPECT_EQ(cliente().value(0).toInt(), 101);
     EXPECT_EQ(cliente().value(1).toString(), QStringLiteral("Informática Ébano"));
@@ -210,7 +220,8 @@ TEST_F(PantallaRMAClientes, CambioDeClienteConYSinElDerecho)
     pantalla->pulsar(BotonNavegador::Editar);
     pantalla->CodigoClienteAnterior = pantalla->editCliente->text();
     pantalla->ClienteElegido(EntornoRMAClientes::kCliente);
-    EXPECT_TRUE(e->mensajes.ultimo().texto.contains(QStringLiteral("No tiene Permisos para modificar Clientes")));
+    EXPECT_TRUE(e->mensajes.ultimo().texto.contains(
+        QStringLiteral("No tiene Permisos para modificar Clientes")));
     EXPECT_EQ(pantalla->editCliente->text(), QStringLiteral("C101"));
     pantalla->pulsar(BotonNavegador::Grabar);
     EXPECT_EQ(cliente().value(0).toInt(), 101);
@@ -232,7 +243,10 @@ TEST_F(PantallaRMAClientes, UnaSerieYNumeroRepetidosSeRechazan)
     EXPECT_EQ(dialogosCon(kExiste), 1);
     EXPECT_EQ(cabecera().campo(QStringLiteral("NUMERO")).comoEntero(), 2);
     pantalla->pulsar(BotonNavegador::Grabar);
-    EXPECT_EQ(e->fila(QStringLiteral("SELECT COUNT(*) FROM CABECERARMACLIENTES WHERE NUMERO = 1")).value(0).toInt(), 1);
+    EXPECT_EQ(e->fila(QStringLiteral("SELECT COUNT(*) FROM CABECERARMACLIENTES WHERE NUMERO = 1"))
+                  .value(0)
+                  .toInt(),
+              1);
 }
 
 TEST_F(PantallaRMAClientes, BorrarLineaYLineaEnlazadaAUnRMADeProveedor)
@@ -245,25 +259,31 @@ TEST_F(PantallaRMAClientes, BorrarLineaYLineaEnlazadaAUnRMADeProveedor)
     pantalla->botonLinea(QStringLiteral("Borrar Línea"))->click();
     EXPECT_EQ(e->mensajes.ultimo().texto, QStringLiteral("¿Desea borrar la Línea?"));
     EXPECT_EQ(pantalla->NumeroLineas, 2);
-    EXPECT_EQ(e->fila(QStringLiteral("SELECT LIST(LINEA, ',') FROM (SELECT LINEA FROM LINEASRMACLIENTES "
-                                     "WHERE CABRMA = :I ORDER BY LINEA)"),
-                      {{QStringLiteral("I"), id}})
-                  .value(0)
-                  .toString(),
-              QStringLiteral("1,2"));
+    EXPECT_EQ(
+        e->fila(QStringLiteral("SELECT LIST(LINEA, ',') FROM (SELECT LINEA FROM LINEASRMACLIENTES "
+                               "WHERE CABRMA = :I ORDER BY LINEA)"),
+                {{QStringLiteral("I"), id}})
+            .value(0)
+            .toString(),
+        QStringLiteral("1,2"));
 
     // A line sent on to a supplier RMA stays, and the warning names that RMA.
-    e->ejecutar(QStringLiteral("INSERT INTO CABECERARMAPROVEEDORES (IDCABRMA, EMPRESA, SERIE, NUMERO, "
-                               "RMAASIGNADO, PROVEEDOR, FECHAALTA) VALUES (900, 3, 10, 5, 'P-5', 0, CURRENT_TIMESTAMP)"));
-    e->ejecutar(QStringLiteral("UPDATE LINEASRMACLIENTES SET IDCABRMAPRO = 900 WHERE CABRMA = :I AND LINEA = 1"),
-                {{QStringLiteral("I"), id}});
+    e->ejecutar(QStringLiteral(
+        "INSERT INTO CABECERARMAPROVEEDORES (IDCABRMA, EMPRESA, SERIE, NUMERO, "
+        "RMAASIGNADO, PROVEEDOR, FECHAALTA) VALUES (900, 3, 10, 5, 'P-5', 0, CURRENT_TIMESTAMP)"));
+    e->ejecutar(
+        QStringLiteral(
+            "UPDATE LINEASRMACLIENTES SET IDCABRMAPRO = 900 WHERE CABRMA = :I AND LINEA = 1"),
+        {{QStringLiteral("I"), id}});
     pantalla->pulsar(BotonNavegador::Refrescar);
     e->lineas().localizar(QStringLiteral("LINEA"), 1);
     const size_t antes = e->mensajes.dialogos.size();
     pantalla->botonLinea(QStringLiteral("Borrar Línea"))->click();
     ASSERT_EQ(e->mensajes.dialogos.size(), antes + 1);
-    EXPECT_TRUE(e->mensajes.ultimo().texto.startsWith(QStringLiteral("\t\nNo se Puede Borrar esta Línea,")));
-    EXPECT_TRUE(e->mensajes.ultimo().texto.endsWith(QStringLiteral("RMA del Proveedor Asignado:  P-5")));
+    EXPECT_TRUE(e->mensajes.ultimo().texto.startsWith(
+        QStringLiteral("\t\nNo se Puede Borrar esta Línea,")));
+    EXPECT_TRUE(
+        e->mensajes.ultimo().texto.endsWith(QStringLiteral("RMA del Proveedor Asignado:  P-5")));
     EXPECT_EQ(pantalla->NumeroLineas, 2);
 }
 
@@ -291,11 +311,12 @@ TEST_F(PantallaRMAClientes, BorrarCabeceraYNavegar)
     ASSERT_EQ(cabecera().campo(QStringLiteral("IDCABRMA")).comoEntero(), segundo);
     e->mensajes.responder(true);
     pantalla->pulsar(BotonNavegador::Borrar);
-    EXPECT_EQ(e->fila(QStringLiteral("SELECT COUNT(*) FROM CABECERARMACLIENTES WHERE IDCABRMA = :I"),
-                      {{QStringLiteral("I"), segundo}})
-                  .value(0)
-                  .toInt(),
-              0);
+    EXPECT_EQ(
+        e->fila(QStringLiteral("SELECT COUNT(*) FROM CABECERARMACLIENTES WHERE IDCABRMA = :I"),
+                {{QStringLiteral("I"), segundo}})
+            .value(0)
+            .toInt(),
+        0);
     EXPECT_FALSE(e->rma().RxCabeceraClientes.localizar(QStringLiteral("IDCABRMA"), segundo));
     EXPECT_EQ(e->rma().RxCabeceraClientes.recuento(), 2);
 
@@ -304,7 +325,8 @@ TEST_F(PantallaRMAClientes, BorrarCabeceraYNavegar)
     const size_t antes = e->mensajes.dialogos.size();
     pantalla->pulsar(BotonNavegador::Borrar);
     EXPECT_EQ(e->mensajes.dialogos.size(), antes + 1); // the refusal only
-    EXPECT_EQ(e->fila(QStringLiteral("SELECT COUNT(*) FROM CABECERARMACLIENTES")).value(0).toInt(), 2);
+    EXPECT_EQ(e->fila(QStringLiteral("SELECT COUNT(*) FROM CABECERARMACLIENTES")).value(0).toInt(),
+              2);
 }
 
 TEST_F(PantallaRMAClientes, SeAbreEnElRMAYLaLineaPedidosYAvisaDeLasNotasUnaVez)
@@ -345,9 +367,11 @@ TEST_F(PantallaRMAClientes, LaListaTieneUnaFilaPorLineaYLasCabecerasSinLineasUna
 TEST_F(PantallaRMAClientes, QuitarRecepcionSoloEnLasRecibidasSinSolucionar)
 {
     const int id = rmaConLineas(0);
-    e->nuevaLinea({{QStringLiteral("PENDIENTERECEPCION"), 1}, {QStringLiteral("FECHARECEPCION"), QDateTime::currentDateTime()},
+    e->nuevaLinea({{QStringLiteral("PENDIENTERECEPCION"), 1},
+                   {QStringLiteral("FECHARECEPCION"), QDateTime::currentDateTime()},
                    {QStringLiteral("CANTIDADENTRADA1"), 1}});
-    e->nuevaLinea({{QStringLiteral("PENDIENTERECEPCION"), 1}, {QStringLiteral("SOLUCIONADO"), 1},
+    e->nuevaLinea({{QStringLiteral("PENDIENTERECEPCION"), 1},
+                   {QStringLiteral("SOLUCIONADO"), 1},
                    {QStringLiteral("CANTIDADENTRADA1"), 1}});
     e->nuevaLinea();
     e->transaccion().commitRetaining();
@@ -356,13 +380,16 @@ TEST_F(PantallaRMAClientes, QuitarRecepcionSoloEnLasRecibidasSinSolucionar)
     ASSERT_EQ(pantalla->lineasSeleccionadas().size(), 3);
     pantalla->QuitarRecepcionProductos();
     const QVector<QVariant> f = e->fila(
-        QStringLiteral("SELECT LIST(PENDIENTERECEPCION || ':' || CAST(CANTIDADENTRADA1 AS INTEGER), ',') FROM "
-                       "(SELECT PENDIENTERECEPCION, CANTIDADENTRADA1 FROM LINEASRMACLIENTES WHERE CABRMA = :I ORDER BY LINEA)"),
+        QStringLiteral(
+            "SELECT LIST(PENDIENTERECEPCION || ':' || CAST(CANTIDADENTRADA1 AS INTEGER), ',') FROM "
+            "(SELECT PENDIENTERECEPCION, CANTIDADENTRADA1 FROM LINEASRMACLIENTES WHERE CABRMA = :I "
+            "ORDER BY LINEA)"),
         {{QStringLiteral("I"), id}});
     EXPECT_EQ(f.value(0).toString(), QStringLiteral("0:0,1:1,0:0"));
     int quitadas = 0;
     for (const auto &h : e->historial(id))
-        if (h.tipo == QStringLiteral("M") && h.notas.startsWith(QStringLiteral("Recepcionado = 0\r\nFecha Recepción = null"))) {
+        if (h.tipo == QStringLiteral("M") &&
+            h.notas.startsWith(QStringLiteral("Recepcionado = 0\r\nFecha Recepción = null"))) {
             ++quitadas;
             EXPECT_EQ(h.tabla, QStringLiteral("Línea [1] - RMA Nº. A-1"));
         }
@@ -399,14 +426,17 @@ TEST_F(PantallaRMAClientes, ElTituloDeLaRejillaDeLineasOrdenaYVuelveALaLinea)
     rmaConLineas(3); // PANT, TECL, RATO
     mostrar();
     e->lineas().localizar(QStringLiteral("LINEA"), 2);
-    const int columna = pantalla->rejillaLineas->modelo()->columnaDeCampo(QStringLiteral("ARTECODIGO"));
+    const int columna =
+        pantalla->rejillaLineas->modelo()->columnaDeCampo(QStringLiteral("ARTECODIGO"));
     ASSERT_GE(columna, 0);
     e->mensajes.responder(false); // "Descendente"
     pantalla->OrdenarLineas(columna);
     EXPECT_EQ(e->mensajes.ultimo().titulo, QStringLiteral("Ordenación de los datos"));
     QStringList codigos;
     for (int i = 0; i < e->lineas().recuento(); ++i)
-        codigos << e->lineas().valorEnFila(i, e->lineas().campo(QStringLiteral("ARTECODIGO")).indice()).toString();
+        codigos << e->lineas()
+                       .valorEnFila(i, e->lineas().campo(QStringLiteral("ARTECODIGO")).indice())
+                       .toString();
     EXPECT_EQ(codigos.join(QLatin1Char(' ')), QStringLiteral("TECL RATO PANT"));
     EXPECT_EQ(e->lineas().campo(QStringLiteral("LINEA")).comoEntero(), 2);
 }
@@ -431,12 +461,13 @@ TEST_F(PantallaRMAClientes, ElCierreDeInventarioDetieneOperacionesYCambiosDeFech
     cabecera().campo(QStringLiteral("FECHAALTA")).fijarValor(ayer);
     Q_EMIT pantalla->fechaAlta->editingFinished();
     EXPECT_EQ(cabecera().estado(), EstadoConjunto::Navegacion);
-    EXPECT_EQ(e->fila(QStringLiteral("SELECT FECHAALTA FROM CABECERARMACLIENTES WHERE IDCABRMA = :I"),
-                      {{QStringLiteral("I"), id}})
-                  .value(0)
-                  .toDateTime()
-                  .date(),
-              QDate::currentDate());
+    EXPECT_EQ(
+        e->fila(QStringLiteral("SELECT FECHAALTA FROM CABECERARMACLIENTES WHERE IDCABRMA = :I"),
+                {{QStringLiteral("I"), id}})
+            .value(0)
+            .toDateTime()
+            .date(),
+        QDate::currentDate());
 }
 
 TEST_F(PantallaRMAClientes, DatosDefectoDelTransporte)
@@ -451,10 +482,10 @@ TEST_F(PantallaRMAClientes, DatosDefectoDelTransporte)
     pantalla->paginasCabecera->setCurrentIndex(1);
     pantalla->botonDatosDefecto->click();
     EXPECT_EQ(cabecera().estado(), EstadoConjunto::Navegacion);
-    const QVector<QVariant> f = e->fila(
-        QStringLiteral("SELECT BULTOS, PESO, AGENCIATRANSPORTE, FORMAENVIO, FECHAENVIO "
-                       "FROM CABECERARMACLIENTES WHERE IDCABRMA = :I"),
-        {{QStringLiteral("I"), id}});
+    const QVector<QVariant> f =
+        e->fila(QStringLiteral("SELECT BULTOS, PESO, AGENCIATRANSPORTE, FORMAENVIO, FECHAENVIO "
+                               "FROM CABECERARMACLIENTES WHERE IDCABRMA = :I"),
+                {{QStringLiteral("I"), id}});
     EXPECT_EQ(f.value(0).toInt(), 2);
     EXPECT_EQ(f.value(1).toInt(), 7);
     EXPECT_EQ(f.value(2).toInt(), 1);
@@ -469,7 +500,8 @@ TEST_F(PantallaRMAClientes, UnSoloArticuloPorRMA)
     rmaConLineas(1);
     mostrar();
     EXPECT_EQ(pantalla->zonaLineas->currentIndex(), 1);
-    EXPECT_EQ(pantalla->botonLinea(QStringLiteral("Borrar Línea"))->text(), QStringLiteral("Ver Ficha"));
+    EXPECT_EQ(pantalla->botonLinea(QStringLiteral("Borrar Línea"))->text(),
+              QStringLiteral("Ver Ficha"));
     EXPECT_FALSE(pantalla->botonLinea(QStringLiteral("Añadir"))->isEnabled());
     pantalla->pulsar(BotonNavegador::Refrescar);
     EXPECT_FALSE(pantalla->botonLinea(QStringLiteral("Añadir"))->isEnabled());
@@ -519,13 +551,18 @@ TEST_F(PantallaRMAClientes, Capturas)
 {
     const QString carpeta = qEnvironmentVariable("RMA_DIR_CAPTURAS");
     if (carpeta.isEmpty()) GTEST_SKIP() << "RMA_DIR_CAPTURAS no está definida";
-    e->ejecutar(QStringLiteral("UPDATE CLIENTES SET DIRECCION = 'Rúa do Progreso 12', LOCALIDAD = 'Ourense', "
-                               "PROVINCIA = 'Ourense', CODIGOPOSTAL = '32003', EMAIL1 = 'taller@ejemplo.es' "
-                               "WHERE IDCLIENTES = 100"));
+    e->ejecutar(QStringLiteral(
+        "UPDATE CLIENTES SET DIRECCION = 'Rúa do Progreso 12', LOCALIDAD = 'Ourense', "
+        "PROVINCIA = 'Ourense', CODIGOPOSTAL = '32003', EMAIL1 = 'taller@ejemplo.es' "
+        "WHERE IDCLIENTES = 100"));
     rmaConLineas(0);
     e->cabecera().editar();
-    e->cabecera().campo(QStringLiteral("REFERENCIA")).fijarValor(QStringLiteral("Pedido 2026/1187"));
-    e->cabecera().campo(QStringLiteral("DIRECCION")).fijarValor(QStringLiteral("Rúa do Progreso 12"));
+    e->cabecera()
+        .campo(QStringLiteral("REFERENCIA"))
+        .fijarValor(QStringLiteral("Pedido 2026/1187"));
+    e->cabecera()
+        .campo(QStringLiteral("DIRECCION"))
+        .fijarValor(QStringLiteral("Rúa do Progreso 12"));
     e->cabecera().campo(QStringLiteral("LOCALIDAD")).fijarValor(QStringLiteral("Ourense"));
     e->cabecera().campo(QStringLiteral("CODIGOPOSTAL")).fijarValor(QStringLiteral("32003"));
     e->cabecera().campo(QStringLiteral("NIF")).fijarValor(QStringLiteral("B00000000"));

@@ -5,6 +5,7 @@
 #include "TbvDBDateTimePicker.h"
 #include "TbvDBEdit.h"
 #include "TbvDBGrid.h"
+#include "TbvComun.h"
 #include "TbvGroupBox.h"
 
 #include <QDateTime>
@@ -86,16 +87,7 @@ TFormMantenimientoAgenciasPrueba::TFormMantenimientoAgenciasPrueba(DatosAgencias
     rejilla->setVerticalSpacing(8);
     ConjuntoDatos *ficha = &datos.IBDSETAgencias;
     auto campo = [&](const QString &texto, QWidget *control, int fila, int columna, int ancho = 1) {
-        auto *etiqueta = new QLabel(texto, grupo);
-        etiqueta->setBuddy(control);
-        // Room for the bold look the label takes while its field is edited.
-        QFont negrita = etiqueta->font();
-        negrita.setBold(true);
-        etiqueta->setMinimumWidth(
-            QFontMetrics(negrita).horizontalAdvance(QString(texto).remove(QLatin1Char('&'))) + 4);
-        rejilla->addWidget(etiqueta, fila, columna, Qt::AlignRight | Qt::AlignVCenter);
-        rejilla->addWidget(control, fila, columna + 1, 1, ancho);
-        return etiqueta;
+        return tbv::campoEnRejilla(rejilla, texto, control, fila, columna, ancho);
     };
     auto edit = [&](const QString &nombre, const QString &campoDatos) {
         auto *e = new TbvDBEdit(grupo);

@@ -1,0 +1,35 @@
+#pragma once
+
+// The data modules attached to a demo database, working as the demo user in the demo company,
+// with the customer RMA preferences the demo's series and SAT warehouse.
+#include "ConstructorDemo.h"
+#include "ModulosDatos.h"
+#include "Preferencias.h"
+#include "TDatosRMAClientes.h"
+#include "TDatosRMAProveedores.h"
+
+namespace rma {
+
+struct ModulosDemo
+{
+    explicit ModulosDemo(const ParametrosConexion &p)
+    {
+        ContextoTrabajo &ctx = modulos.contexto;
+        ctx.IdEmpresa = ConstructorDemo::kIdEmpresaDemo;
+        ctx.IdGrupoEmpresas = ConstructorDemo::kIdGrupo;
+        ctx.IdUsuario = ConstructorDemo::kIdUsuarioDemo;
+        ctx.Usuario = QStringLiteral("DEMO");
+        modulos.datosRMAProveedores->IBDBRmaProveedores.conectar(p);
+        preferencias.SerieC = ConstructorDemo::kIdSerieRmaClientes;
+        preferencias.AlmacenC = ConstructorDemo::kIdAlmacenSat;
+        modulos.datosRMAClientes->usarPreferencias(preferencias);
+    }
+
+    TDatosRMAClientes &rma() { return *modulos.datosRMAClientes; }
+    Transaccion &transaccion() { return modulos.datosRMAProveedores->IBTProveedores; }
+
+    ModulosDatos modulos;
+    Preferencias preferencias;
+};
+
+} // namespace rma
