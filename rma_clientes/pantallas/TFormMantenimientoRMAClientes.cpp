@@ -73,7 +73,9 @@ TFormMantenimientoRMAClientes::TFormMantenimientoRMAClientes(TDatosRMAClientes &
     const QStringList columnas = SentenciasRMAClientes::columnasListaMantenimiento();
     bvDBGridLista()->setColumnasDiseno(columnas);
     // The list's fields carry the grid's titles, so filters and "Ordenado Por:" read them too.
-    QHash<QString, QString> etiquetas;
+    QHash<QString, QString> etiquetas = SentenciasRMAClientes::etiquetasCabecera();
+    etiquetas.insert(SentenciasRMAClientes::etiquetasLineas());
+    etiquetas.insert(QStringLiteral("SERIE"), QStringLiteral("Serie"));
     for (const QString &c : columnas) {
         const TbvDBGrid::Columna columna = TbvDBGrid::Columna::desdeTexto(c);
         etiquetas.insert(columna.campo, columna.titulo);
