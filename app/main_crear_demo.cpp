@@ -5,7 +5,6 @@
 //
 // Exit codes: 0 built, 1 the build failed (nothing is left behind), 2 wrong arguments.
 
-#include "ActualizacionBD.h"
 #include "ConstructorDemo.h"
 #include "DemoRMAClientes.h"
 #include "ErrorBaseDatos.h"
@@ -81,44 +80,30 @@ int main(int argc, char **argv)
     ConstructorDemo constructor(pedido.opciones);
     QElapsedTimer reloj;
     reloj.start();
-    constructor.alProgreso([&reloj](const QString &linea) {
+    const auto progreso = [&reloj](const QString &linea) {
         escribir(stdout,
                  QStringLiteral("%1  (%2 s)").arg(linea, numero(reloj.nsecsElapsed() / 1e9, 1)));
-    });
+    };
+    constructor.alProgreso(progreso);
     constructor.cancelarCon(&g_cancelar);
     if (pedido.rmaClientes) {
         // The module's tables as its first start would create them, then RMAs for its list.
         constructor.alCompletar([&](const ParametrosConexion &parametros) {
-            const auto progreso = [&reloj](const QString &linea) {
-                escribir(stdout, QStringLiteral("%1  (%2 s)")
-                                     .arg(linea, numero(reloj.nsecsElapsed() / 1e9, 1)));
-            };
-            Conexion administrador;
-            administrador.conectar(parametros);
-            // Failed statements are logged next to the program, as the module itself does.
-            const ResultadoActualizacion actualizacion =
-                ActualizacionBD(administrador, QCoreApplication::applicationDirPath()).ActualizarBD();
-            administrador.desconectar();
-            int fallos = 0;
-            for (const ResultadoPasoActualizacion &paso : actualizacion.pasos)
-                fallos += static_cast<int>(paso.fallos.size());
-            if (fallos > 0)
-                throw ErrorDemo(QStringLiteral("La actualización de la base de datos del módulo tuvo "
-                                               "%1 sentencias con error (véanse los ficheros "
-                                               "Actualizacion_RMA_*.log de %2).")
-                                    .arg(fallos)
-                                    .arg(QCoreApplication::applicationDirPath()));
-            progreso(QStringLiteral("Tablas del módulo RMA creadas."));
-            if (g_cancelar.load())
-                throw ErrorDemo(QStringLiteral(
-                    "Construcción cancelada: no queda ninguna base de datos a medias."));
             OpcionesRMAClientesDemo opciones;
             opciones.semilla = pedido.opciones.semilla;
             opciones.fechaReferencia = pedido.opciones.fechaReferencia;
-            const ResultadoRMAClientesDemo rmas = crearRMAClientesDemo(parametros, opciones);
-            progreso(QStringLiteral("RMAs de clientes de demostración: %1").arg(rmas.cabeceras));
+            // Failed upgrade statements are logged next to the program, as the module does.
+            completarDemoModulo(parametros, opciones, QCoreApplication::applicationDirPath(),
+                                [&progreso](const QString &linea) {
+                                    progreso(linea);
+                                    if (g_cancelar.load())
+                                        throw ErrorDemo(QStringLiteral(
+                                            "Construcción cancelada: no queda ninguna base de "
+                                            "datos a medias."));
+                                });
         });
     }
+
     ResultadoDemo r;
     try {
         r = constructor.crear(pedido.conexion, pedido.rutaLocal);

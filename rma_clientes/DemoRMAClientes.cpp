@@ -1,5 +1,6 @@
 #include "DemoRMAClientes.h"
 
+#include "ActualizacionBD.h"
 #include "ClienteCabeceraRMA.h"
 #include "CodigosRMAClientes.h"
 #include "ConstructorDemo.h"
@@ -68,7 +69,9 @@ private:
 
 struct Averia
 {
-    const char *familias = ""; // family codes separated by blanks; empty = any article
+    // Family codes separated by blanks (empty = any article); for articles without serial
+    // numbers, how their name starts.
+    const char *clave = "";
     const char *detalle = "";
     const char *codigo = "";
 };
@@ -104,26 +107,52 @@ const std::vector<Averia> &averias()
         {"TABL MOVI", "El conector de carga está suelto", "CARG"},
         {"SALU", "Da lecturas muy distintas en cada toma", ""},
         {"PORT MONI IMPR SOBR", "Llegó con un golpe en la esquina; no funciona", "GOLP"},
-        {"PERI", "No funciona: el equipo no lo detecta", ""},
-        {"PERI", "Deja de responder a ratos", ""},
-        {"PERI", "Un lado no se oye", ""},
-        {"CABL", "No da señal", ""},
-        {"CABL", "El conector está roto", ""},
         {"", "No funciona", ""},
         {"", "Hace ruido", "RUID"},
     };
     return lista;
 }
 
-const Averia &averiaPara(Aleatorio &a, const QString &familia)
+// Peripherals and cables, told by what they are (their name starts with it).
+const std::vector<Averia> &averiasSinSerie()
 {
+    static const std::vector<Averia> lista = {
+        {"Ratón", "Deja de responder a ratos", ""},
+        {"Ratón", "El botón izquierdo hace doble clic solo", ""},
+        {"Teclado", "Varias teclas no responden", "TECL"},
+        {"Webcam", "El equipo no la detecta", ""},
+        {"Webcam", "La imagen sale muy oscura", ""},
+        {"Auriculares", "Un lado no se oye", ""},
+        {"Auriculares", "El micrófono no funciona", ""},
+        {"Cable", "No da señal", ""},
+        {"Cable", "El conector está roto", ""},
+        {"Adaptador", "No da imagen en el monitor", ""},
+        {"Regleta", "Dos tomas no dan corriente", ""},
+    };
+    return lista;
+}
+
+std::vector<const Averia *> averiasDeArticulo(const QString &nombre)
+{
+    std::vector<const Averia *> r;
+    for (const Averia &x : averiasSinSerie())
+        if (nombre.startsWith(QString::fromUtf8(x.clave))) r.push_back(&x);
+    return r;
+}
+
+const Averia &averiaPara(Aleatorio &a, const QString &familia, const QString &nombre, bool serie)
+{
+    if (!serie) {
+        const std::vector<const Averia *> posibles = averiasDeArticulo(nombre);
+        if (!posibles.empty()) return *a.de(posibles);
+    }
     std::vector<const Averia *> posibles;
     for (const Averia &x : averias())
-        if (QString::fromLatin1(x.familias).split(QLatin1Char(' ')).contains(familia))
+        if (QString::fromLatin1(x.clave).split(QLatin1Char(' ')).contains(familia))
             posibles.push_back(&x);
     if (posibles.empty())
         for (const Averia &x : averias())
-            if (!*x.familias) posibles.push_back(&x);
+            if (!*x.clave) posibles.push_back(&x);
     return *a.de(posibles);
 }
 
@@ -273,7 +302,8 @@ private:
             x.articulo = s.valor(0).toInt();
             x.nombre = s.valor(1).toString();
             x.familia = s.valor(2).toString().trimmed();
-            m_sinSerie.push_back(x);
+            // Only what a customer would send back (no mouse mats).
+            if (!averiasDeArticulo(x.nombre).empty()) m_sinSerie.push_back(x);
         }
     }
 
@@ -302,9 +332,8 @@ private:
         s.fijar(QStringLiteral("EMPRESA"), m_empresa);
         s.fijar(QStringLiteral("GRUPO"), m_grupo);
         s.fijar(QStringLiteral("CLIENTEPROPIO"), ConstructorDemo::kIdClienteEmpresaDelegacion);
-        // Sold in the last two years, at least two months before the RMAs: some still under
-        // warranty, some not.
-        s.fijar(QStringLiteral("DESDE"), QDateTime(m_hoy.addYears(-2), QTime(0, 0)));
+        // Sold at least two months before the RMAs: some still under warranty, some not.
+        s.fijar(QStringLiteral("DESDE"), QDateTime(m_hoy.addYears(-3), QTime(0, 0)));
         s.fijar(QStringLiteral("HASTA"), QDateTime(m_hoy.addDays(-70), QTime(0, 0)));
         for (auto it = extra.cbegin(); it != extra.cend(); ++it)
             s.fijar(it.key(), it.value());
@@ -329,15 +358,16 @@ private:
     bool unidadAlAzar(Unidad &salida, bool clienteNuevo)
     {
         if (m_maxSerie <= 0) return false;
-        const QString sql = sqlUnidades(1, QStringLiteral("(N.IDNUMEROSSERIE >= :DESDEID)"));
-        for (int intento = 0; intento < 60; ++intento) {
+        // Units of one purchase lie together: one of the next twenty, not always the first.
+        const QString sql = sqlUnidades(20, QStringLiteral("(N.IDNUMEROSSERIE >= :DESDEID)"));
+        for (int intento = 0; intento < 40; ++intento) {
             const int desde = m_a.entre(m_minSerie, m_maxSerie);
-            std::vector<Unidad> v = leerUnidades(sql, {{QStringLiteral("DESDEID"), desde}});
-            if (v.empty()) continue;
-            const Unidad &x = v.front();
-            if (m_usadas.contains(x.idSerie)) continue;
-            if (clienteNuevo && m_clientes.contains(x.cliente)) continue;
-            salida = x;
+            std::vector<Unidad> libres;
+            for (const Unidad &x : leerUnidades(sql, {{QStringLiteral("DESDEID"), desde}}))
+                if (!m_usadas.contains(x.idSerie) && !(clienteNuevo && m_clientes.contains(x.cliente)))
+                    libres.push_back(x);
+            if (libres.empty()) continue;
+            salida = m_a.de(libres);
             return true;
         }
         return false;
@@ -357,22 +387,27 @@ private:
 
     int clienteCualquiera()
     {
-        const auto fila = Sentencia::ejecutarUna(
-            m_t,
-            QStringLiteral("SELECT FIRST 1 IDCLIENTES FROM CLIENTES WHERE (GRUPOEMPRESAS = :GRUPO) "
-                           "AND (IDCLIENTES > :CLIENTEPROPIO) AND (IDCLIENTES >= :DESDE) "
-                           "ORDER BY IDCLIENTES"),
-            {{QStringLiteral("GRUPO"), m_grupo},
-             {QStringLiteral("CLIENTEPROPIO"), ConstructorDemo::kIdClienteEmpresaDelegacion},
-             {QStringLiteral("DESDE"), m_a.entre(0, 400)}});
-        return fila.value(0).toInt();
+        auto desde = [this](int id) {
+            return Sentencia::ejecutarUna(
+                       m_t,
+                       QStringLiteral("SELECT FIRST 1 IDCLIENTES FROM CLIENTES WHERE (GRUPOEMPRESAS = :GRUPO) "
+                                      "AND (IDCLIENTES > :CLIENTEPROPIO) AND (IDCLIENTES >= :DESDE) "
+                                      "ORDER BY IDCLIENTES"),
+                       {{QStringLiteral("GRUPO"), m_grupo},
+                        {QStringLiteral("CLIENTEPROPIO"), ConstructorDemo::kIdClienteEmpresaDelegacion},
+                        {QStringLiteral("DESDE"), id}})
+                .value(0)
+                .toInt();
+        };
+        const int cliente = desde(m_a.entre(0, 400));
+        return cliente > 0 ? cliente : desde(0);
     }
 
     void anadirLinea(PlanRMA &r, const Unidad &x)
     {
         PlanLinea l;
         l.unidad = x;
-        l.averia = averiaPara(m_a, x.familia);
+        l.averia = averiaPara(m_a, x.familia, x.nombre, x.idSerie > 0);
         if (x.idSerie > 0) m_usadas.insert(x.idSerie);
         r.lineas.push_back(l);
     }
@@ -382,13 +417,13 @@ private:
         const int lineas = m_a.probable(0.6) ? 1 : (m_a.probable(0.7) ? 2 : 3);
         Unidad primera;
         // Now and then a customer comes back with another unit.
-        const bool repite = !m_clientesEnOrden.empty() && m_a.probable(0.15);
         bool hay = false;
-        if (repite) {
-            r.cliente = m_a.de(m_clientesEnOrden);
-            hay = otraUnidadDelCliente(r.cliente, primera);
+        if (!m_clientesEnOrden.empty() && m_a.probable(0.15)) {
+            const int cliente = m_a.de(m_clientesEnOrden);
+            hay = otraUnidadDelCliente(cliente, primera);
+            if (hay) r.cliente = cliente;
         }
-        if (!hay && !repite) {
+        if (!hay) {
             hay = unidadAlAzar(primera, true) || unidadAlAzar(primera, false);
             if (hay) r.cliente = primera.cliente;
         }
@@ -434,18 +469,21 @@ private:
         l.cambio = momento(l.recepcion.date().addDays(dias), m_a, 10, 18);
         const QString codigo = QString::fromLatin1(l.averia.codigo);
         const int x = m_a.entre(1, 100);
-        if (x <= 55 && codigo != QStringLiteral("GOLP")) {
+        // Cables and peripherals are not repaired.
+        const bool reparable = l.unidad.idSerie > 0 && codigo != QStringLiteral("GOLP");
+        if (x <= 55 && reparable) {
             l.tipoSolucion = C::SolucionReparado;
             l.textoSolucion = reparacionPara(codigo);
             const bool garantia =
                 l.unidad.garantiaVenta.isValid() && l.unidad.garantiaVenta >= l.recepcion;
             if (!garantia) l.costeReparacion = m_a.entre(25, 140);
-        } else if (x <= 80) {
+        } else if (x <= (l.unidad.idSerie > 0 ? 80 : 40)) {
             l.tipoSolucion = C::SolucionSinAveria;
             l.textoSolucion = u("Probado 48 h en el banco de pruebas: funciona correctamente.");
         } else {
             l.tipoSolucion = C::SolucionSinArreglo;
-            l.textoSolucion = u(m_a.de(kSinArreglo));
+            l.textoSolucion = l.unidad.idSerie > 0 ? u(m_a.de(kSinArreglo))
+                                                   : u("Defectuoso: no tiene reparación.");
         }
     }
 
@@ -885,6 +923,31 @@ ResultadoRMAClientesDemo crearRMAClientesDemo(const ParametrosConexion &parametr
     ctx.ParIDMonedaEmpresa = ConstructorDemo::kIdMonedaEuro;
     modulos.datosRMAProveedores->IBDBRmaProveedores.conectar(parametros);
     return crearRMAClientesDemo(modulos, opciones);
+}
+
+ResultadoRMAClientesDemo completarDemoModulo(const ParametrosConexion &parametros,
+                                             const OpcionesRMAClientesDemo &opciones,
+                                             const QString &carpetaRegistros,
+                                             const std::function<void(const QString &)> &progreso)
+{
+    int fallos = 0;
+    {
+        Conexion administrador;
+        administrador.conectar(parametros);
+        const ResultadoActualizacion r = ActualizacionBD(administrador, carpetaRegistros).ActualizarBD();
+        for (const ResultadoPasoActualizacion &paso : r.pasos)
+            fallos += static_cast<int>(paso.fallos.size());
+    }
+    // On a new demo database every statement must go through: anything else is a fault here.
+    if (fallos > 0)
+        throw ErrorDemo(u("La actualización de la base de datos del módulo tuvo %1 sentencias con "
+                          "error (véanse los ficheros Actualizacion_RMA_*.log de %2).")
+                            .arg(fallos)
+                            .arg(carpetaRegistros));
+    if (progreso) progreso(u("Tablas del módulo RMA creadas."));
+    const ResultadoRMAClientesDemo resultado = crearRMAClientesDemo(parametros, opciones);
+    if (progreso) progreso(u("RMAs de clientes de demostración: %1").arg(resultado.cabeceras));
+    return resultado;
 }
 
 } // namespace rma

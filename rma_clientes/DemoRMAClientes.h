@@ -3,6 +3,9 @@
 #include "Conexion.h"
 
 #include <QDate>
+#include <QString>
+
+#include <functional>
 
 namespace rma {
 
@@ -44,5 +47,15 @@ ResultadoRMAClientesDemo crearRMAClientesDemo(ModulosDatos &modulos,
 // modules alive.
 ResultadoRMAClientesDemo crearRMAClientesDemo(const ParametrosConexion &parametros,
                                               const OpcionesRMAClientesDemo &opciones = {});
+
+// What crear_base_demo adds to the suite's demo data, on the filled database: the module's
+// tables, through the module's own upgrade as its first start would run it (as administrator,
+// with `parametros`; the log of failed statements goes to `carpetaRegistros`), then the sample
+// RMAs. A failed upgrade statement fails it all (ErrorDemo). `progreso` gets a Spanish line
+// after each of the two steps and may throw to stop.
+ResultadoRMAClientesDemo completarDemoModulo(const ParametrosConexion &parametros,
+                                             const OpcionesRMAClientesDemo &opciones,
+                                             const QString &carpetaRegistros,
+                                             const std::function<void(const QString &)> &progreso = {});
 
 } // namespace rma

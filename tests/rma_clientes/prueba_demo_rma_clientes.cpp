@@ -12,6 +12,7 @@
 #include "Sentencia.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -59,9 +60,11 @@ OpcionesRMAClientesDemo opciones(quint64 semilla = 11)
 class DemoConRMAs
 {
 public:
-    explicit DemoConRMAs(quint64 semilla = 11) : bd(plantillaDemoModulo())
+    explicit DemoConRMAs(quint64 semilla = 11, int cuantas = kRMAs) : bd(plantillaDemoModulo())
     {
-        resultado = crearRMAClientesDemo(bd.parametros(), opciones(semilla));
+        OpcionesRMAClientesDemo o = opciones(semilla);
+        o.cuantas = cuantas;
+        resultado = crearRMAClientesDemo(bd.parametros(), o);
     }
 
     std::vector<QVector<QVariant>> filas(const QString &sql, const QVariantHash &parametros = {})
@@ -162,7 +165,9 @@ TEST_F(RMAsDemo, NumerosConsecutivosCodigosYDatosDelClienteComoLosCopiaElEmplead
         const QDateTime alta = c[6].toDateTime();
         EXPECT_GE(alta.date(), kReferencia.addDays(-60));
         EXPECT_LT(alta.date(), kReferencia);
-        if (anterior.isValid()) EXPECT_GE(alta, anterior);
+        if (anterior.isValid()) {
+            EXPECT_GE(alta, anterior);
+        }
         anterior = alta;
         EXPECT_EQ(c[7].toDateTime(), alta.addDays(15));
         EXPECT_EQ(c[8].toString(), SelloUsuario("DEMO"_t, alta));
@@ -331,21 +336,90 @@ TEST(DemoRMAClientes, MismaSemillaMismasRMAsYOtraSemillaOtras)
     RMA_EXIGIR_BASE_DATOS();
     MensajesGuion mensajes;
     QStringList primera, segunda, otra;
+    // Ten RMAs tell as much as twenty-five, in less time.
     {
-        DemoConRMAs d(5);
+        DemoConRMAs d(5, 10);
         primera = d.foto();
     }
     {
-        DemoConRMAs d(5);
+        DemoConRMAs d(5, 10);
         segunda = d.foto();
     }
     {
-        DemoConRMAs d(6);
+        DemoConRMAs d(6, 10);
         otra = d.foto();
     }
     ASSERT_FALSE(primera.isEmpty());
     EXPECT_EQ(primera, segunda);
     EXPECT_NE(primera, otra);
+}
+
+// A handful of RMAs still shows every stage, whatever the seed drew.
+TEST(DemoRMAClientes, PocasRMAsConTodasLasEtapasConCualquierSemilla)
+{
+    RMA_EXIGIR_BASE_DATOS();
+    MensajesGuion mensajes;
+    for (quint64 semilla : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE(semilla);
+        BaseDatosPrueba bd(plantillaDemoModulo());
+        OpcionesRMAClientesDemo o = opciones(semilla);
+        o.cuantas = 5;
+        EXPECT_EQ(crearRMAClientesDemo(bd.parametros(), o).cabeceras, 5);
+        const auto etapas = Sentencia::ejecutarUna(
+            bd.transaccion(),
+            "SELECT SUM(IIF(PENDIENTERECEPCION = 0 AND ESTADOARTICULO = 'P', 1, 0)), "
+            "SUM(IIF(PENDIENTERECEPCION = 1 AND SOLUCIONADO = 0, 1, 0)), "
+            "SUM(IIF(SOLUCIONADO = 1, 1, 0)), SUM(IIF(ESTADOARTICULO = 'N', 1, 0)) "
+            "FROM LINEASRMACLIENTES"_t);
+        bd.transaccion().commit();
+        ASSERT_EQ(etapas.size(), 4);
+        EXPECT_GE(etapas[0].toInt(), 1) << "sin recibir";
+        EXPECT_GE(etapas[1].toInt(), 1) << "recibida sin solución";
+        EXPECT_GE(etapas[2].toInt(), 1) << "solucionada";
+        EXPECT_GE(etapas[3].toInt(), 1) << "no recepcionada";
+    }
+}
+
+// crear_base_demo's whole build: the suite's data, then the module's tables and the RMAs on
+// the same new file; a failure in that last part leaves no file, like any other.
+TEST(DemoRMAClientes, CrearLaDemoConElModuloYSusRMAsONada)
+{
+    RMA_EXIGIR_BASE_DATOS();
+    // The build of the suite's data over the wire takes a long while and adds nothing here: the
+    // RMAs themselves are written through a server by the other tests.
+    if (modoServidor()) GTEST_SKIP() << "la construcción completa se prueba con el motor embebido";
+    MensajesGuion mensajes;
+    OpcionesDemo o;
+    o.fechaReferencia = kReferencia;
+    {
+        const QString ruta = carpetaPruebas() + "/demo_con_rmas.fdb"_t;
+        QStringList progreso;
+        ConstructorDemo c(o);
+        c.alCompletar([&](const ParametrosConexion &p) {
+            completarDemoModulo(p, opciones(), carpetaPruebas(),
+                                [&](const QString &linea) { progreso << linea; });
+        });
+        c.crear(parametrosPara(ruta), ruta);
+        EXPECT_EQ(progreso, QStringList({"Tablas del módulo RMA creadas."_t,
+                                         "RMAs de clientes de demostración: 25"_t}));
+        Conexion conexion;
+        conexion.conectar(parametrosPara(ruta));
+        Transaccion t(conexion);
+        EXPECT_EQ(Sentencia::ejecutarUna(t, "SELECT COUNT(*) FROM CABECERARMACLIENTES"_t).value(0).toInt(),
+                  kRMAs);
+        t.commit();
+    }
+    {
+        const QString ruta = carpetaPruebas() + "/demo_rmas_fallidas.fdb"_t;
+        ConstructorDemo c(o);
+        c.alCompletar([&](const ParametrosConexion &p) {
+            completarDemoModulo(p, opciones(), carpetaPruebas(), [](const QString &linea) {
+                if (linea.startsWith("RMAs"_t)) throw ErrorDemo("cancelada"_t);
+            });
+        });
+        EXPECT_THROW(c.crear(parametrosPara(ruta), ruta), ErrorDemo);
+        EXPECT_FALSE(QFile::exists(ruta));
+    }
 }
 
 TEST(DemoRMAClientes, OpcionSinRmaDeLaLineaDeOrdenes)
