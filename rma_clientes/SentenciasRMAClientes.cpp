@@ -371,7 +371,7 @@ QStringList columnasListaMantenimiento()
     return {
         u"CODIGOSERIE\t6\tRMA"_s,
         u"NUMERO\t8\tAsignado"_s,
-        u"ESTADOARTICULO\t22\tSituación"_s,
+        u"ESTADOARTICULO\t28\tSituación"_s,
         u"PENDIENTERECEPCION\t10\tPendiente Recepción"_s,
         u"SOLUCIONADO\t10\tRMA Solucionado"_s,
         u"SOLUCIONADOLINEAS\t10\tArt. Solucionado"_s,
