@@ -1,5 +1,7 @@
 #include "DemoRMAClientes.h"
 
+#include "AleatorioDemo.h"
+
 #include "ActualizacionBD.h"
 #include "ClienteCabeceraRMA.h"
 #include "CodigosRMAClientes.h"
@@ -28,40 +30,13 @@ namespace {
 
 using C = CodigosRMAClientes;
 
+// The sample RMAs draw from a stream of their own, apart from the suite's demo data.
+constexpr quint64 kFlujoRMAs = 0x524D4143ull;
+
 QString u(const char *texto)
 {
     return QString::fromUtf8(texto);
 }
-
-// splitmix64: the same numbers on every machine and Qt version for a seed.
-class Aleatorio
-{
-public:
-    explicit Aleatorio(quint64 semilla) : m_estado(semilla * 0x9E3779B97F4A7C15ull ^ 0x524D4143ull)
-    {
-        siguiente();
-    }
-    quint64 siguiente()
-    {
-        quint64 z = (m_estado += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    int entre(int minimo, int maximo) // both ends included
-    {
-        return minimo + static_cast<int>(siguiente() % static_cast<quint64>(maximo - minimo + 1));
-    }
-    double uniforme() { return static_cast<double>(siguiente() >> 11) * (1.0 / 9007199254740992.0); }
-    bool probable(double p) { return uniforme() < p; }
-    template <typename T> const T &de(const std::vector<T> &lista)
-    {
-        return lista[static_cast<size_t>(siguiente() % lista.size())];
-    }
-
-private:
-    quint64 m_estado;
-};
 
 // ---------------------------------------------------------------------------------------------
 // What customers say is wrong, by article family, with the fault type the technician files it
@@ -243,7 +218,7 @@ class Planificador
 {
 public:
     Planificador(Transaccion &t, const OpcionesRMAClientesDemo &o, int empresa, int grupo)
-        : m_t(t), m_a(o.semilla), m_empresa(empresa), m_grupo(grupo),
+        : m_t(t), m_a(o.semilla, kFlujoRMAs), m_empresa(empresa), m_grupo(grupo),
           m_hoy(o.fechaReferencia.isValid() ? o.fechaReferencia : QDate::currentDate())
     {
     }

@@ -27,6 +27,24 @@ Permisos permisosModificar(const QString &tipo = {}, const QString &columna = {}
     return p;
 }
 
+// Each operation on a line also needs its own right.
+Permisos permisosAnadir()
+{
+    return permisosModificar(TiposPermiso::Anadir, QStringLiteral("TIPOACCESO_LIN_RMACLIENTES_AN"));
+}
+
+Permisos permisosRecepcionar()
+{
+    return permisosModificar(TiposPermiso::Recepcionar,
+                             QStringLiteral("TIPOACCESO_LIN_RMACLIENTES_RE"));
+}
+
+Permisos permisosSolucionar()
+{
+    return permisosModificar(TiposPermiso::Solucionar,
+                             QStringLiteral("TIPOACCESO_LIN_RMACLIENTES_SO"));
+}
+
 bool noDisponible()
 {
     MostrarAviso(TextosRMAClientes::Aviso, TextosRMAClientes::NoDisponible);
@@ -79,13 +97,19 @@ void TFormMantenimientoRMAClientes::operacionLinea(const std::function<void(int)
     });
 }
 
+void TFormMantenimientoRMAClientes::operacionCabecera(const std::function<void(int)> &abrir)
+{
+    if (!abrir) {
+        noDisponible();
+        return;
+    }
+    const int cabecera = idCabecera();
+    operacionLinea([&](int) { abrir(cabecera); }, idLinea());
+}
+
 void TFormMantenimientoRMAClientes::Anadir()
 {
-    if (!m_reglas.permitirOperacionLinea(
-            permisosModificar(TiposPermiso::Anadir,
-                              QStringLiteral("TIPOACCESO_LIN_RMACLIENTES_AN")),
-            true))
-        return;
+    if (!m_reglas.permitirOperacionLinea(permisosAnadir(), true)) return;
     TbvIBDataSet &c = m_rma.IBDSETCabeceraRMAClientes;
     if (!c.activo() || (c.vacio() && !c.enEdicion()) ||
         c.campo(QStringLiteral("ALMACEN")).comoEntero() == 0) {
@@ -105,11 +129,7 @@ void TFormMantenimientoRMAClientes::Anadir()
 
 void TFormMantenimientoRMAClientes::Recepcion()
 {
-    if (!m_reglas.permitirOperacionLinea(
-            permisosModificar(TiposPermiso::Recepcionar,
-                              QStringLiteral("TIPOACCESO_LIN_RMACLIENTES_RE")),
-            true))
-        return;
+    if (!m_reglas.permitirOperacionLinea(permisosRecepcionar(), true)) return;
     const TbvIBDataSet &l = m_rma.IBDSETLineasRMAClientes;
     if (!l.activo() || l.vacio() || l.campo(QStringLiteral("ARTICULOENTRADA")).comoEntero() == 0) {
         MostrarAviso(TextosRMAClientes::Aviso, TextosRMAClientes::NadaQueRecepcionar);
@@ -124,11 +144,7 @@ void TFormMantenimientoRMAClientes::Recepcion()
 
 void TFormMantenimientoRMAClientes::Solucion()
 {
-    if (!m_reglas.permitirOperacionLinea(
-            permisosModificar(TiposPermiso::Solucionar,
-                              QStringLiteral("TIPOACCESO_LIN_RMACLIENTES_SO")),
-            true))
-        return;
+    if (!m_reglas.permitirOperacionLinea(permisosSolucionar(), true)) return;
     const TbvIBDataSet &l = m_rma.IBDSETLineasRMAClientes;
     if (!l.activo() || l.vacio()) return;
     const bool recibida = l.campo(QStringLiteral("PENDIENTERECEPCION")).comoEntero() != 0;
@@ -146,11 +162,7 @@ void TFormMantenimientoRMAClientes::Solucion()
 
 void TFormMantenimientoRMAClientes::CambioDirecto()
 {
-    if (!m_reglas.permitirOperacionLinea(
-            permisosModificar(TiposPermiso::Solucionar,
-                              QStringLiteral("TIPOACCESO_LIN_RMACLIENTES_SO")),
-            true))
-        return;
+    if (!m_reglas.permitirOperacionLinea(permisosSolucionar(), true)) return;
     const TbvIBDataSet &l = m_rma.IBDSETLineasRMAClientes;
     if (!l.activo() || l.vacio() ||
         l.campo(QStringLiteral("PENDIENTERECEPCION")).comoEntero() == 0 ||
@@ -161,27 +173,14 @@ void TFormMantenimientoRMAClientes::CambioDirecto()
 
 void TFormMantenimientoRMAClientes::SolucionGlobal()
 {
-    if (!m_reglas.permitirOperacionLinea(
-            permisosModificar(TiposPermiso::Solucionar,
-                              QStringLiteral("TIPOACCESO_LIN_RMACLIENTES_SO")),
-            true))
-        return;
-    const DialogosRMAClientes &d = DialogosRMAClientes::instalados();
-    const int cabecera = idCabecera();
-    operacionLinea(d.solucionGlobal
-                       ? std::function<void(int)>([&](int) { d.solucionGlobal(cabecera); })
-                       : std::function<void(int)>(),
-                   idLinea());
+    if (!m_reglas.permitirOperacionLinea(permisosSolucionar(), true)) return;
+    operacionCabecera(DialogosRMAClientes::instalados().solucionGlobal);
 }
 
 void TFormMantenimientoRMAClientes::CambioMasivo()
 {
     if (!m_reglas.permitirOperacionLinea(permisosModificar(), true)) return;
-    const DialogosRMAClientes &d = DialogosRMAClientes::instalados();
-    const int cabecera = idCabecera();
-    operacionLinea(d.cambioMasivo ? std::function<void(int)>([&](int) { d.cambioMasivo(cabecera); })
-                                  : std::function<void(int)>(),
-                   idLinea());
+    operacionCabecera(DialogosRMAClientes::instalados().cambioMasivo);
 }
 
 void TFormMantenimientoRMAClientes::BorrarLinea()

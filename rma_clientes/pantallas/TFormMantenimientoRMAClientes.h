@@ -166,6 +166,8 @@ private:
     void alMoverLista();
     // Runs a modal line operation and comes back to the line it was on.
     void operacionLinea(const std::function<void(int idLinea)> &abrir, int idLinea);
+    // The same for a window on the whole RMA.
+    void operacionCabecera(const std::function<void(int idCabecera)> &abrir);
     bool confirmarCabecera();
     int idCabecera() const;
     int idLinea() const;
