@@ -339,6 +339,7 @@ TEST_F(PantallaRMAClientes, SeAbreEnElRMAYLaLineaPedidosYAvisaDeLasNotasUnaVez)
     mostrar({segundo, linea});
     EXPECT_EQ(codigoEnPantalla(), QStringLiteral("A-2"));
     EXPECT_EQ(e->lineas().campo(QStringLiteral("IDLINRMA")).comoEntero(), linea);
+    EXPECT_EQ(QApplication::focusWidget(), pantalla->rejillaLineas);
     EXPECT_EQ(dialogosCon(QStringLiteral("NOTAS:  RMA ASIGNADO ( A-2 )\r\n\r\nLlamar antes")), 1);
     EXPECT_EQ(e->mensajes.ultimo().titulo, QStringLiteral("Aviso"));
 
