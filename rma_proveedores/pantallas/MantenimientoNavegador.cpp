@@ -27,23 +27,27 @@ ConjuntoDatos *TFormMantenimientoRMA::conjuntoMovimiento() const
 
 void TFormMantenimientoRMA::enlazarNavegador()
 {
-    auto seguir = [this](QPointer<ConjuntoDatos> &enlazado, ConjuntoDatos *c) {
-        if (enlazado == c) return;
-        if (enlazado && enlazado != m_enlazado && enlazado != m_enlazadoMovimiento)
-            disconnect(enlazado, nullptr, this, nullptr);
-        const bool yaSeguido = c && (c == m_enlazado || c == m_enlazadoMovimiento);
-        enlazado = c;
-        if (!c || yaSeguido) return;
+    ConjuntoDatos *c = conjuntoNavegador();
+    ConjuntoDatos *m = conjuntoMovimiento();
+    if (m_enlazado != c || m_enlazadoMovimiento != m) {
+        // Only the navigator's own connections go: the derived screen has its own on the same
+        // datasets.
+        for (const QMetaObject::Connection &conexion : std::as_const(m_conexionesNavegador))
+            disconnect(conexion);
+        m_conexionesNavegador.clear();
+        m_enlazado = c;
+        m_enlazadoMovimiento = m;
         auto actualizar = [this] { actualizarNavegador(); };
-        connect(c, &ConjuntoDatos::abierto, this, actualizar);
-        connect(c, &ConjuntoDatos::cerrado, this, actualizar);
-        connect(c, &ConjuntoDatos::reiniciado, this, actualizar);
-        connect(c, &ConjuntoDatos::estadoCambiado, this, actualizar);
-        connect(c, &ConjuntoDatos::posicionCambiada, this, actualizar);
-        connect(c, &ConjuntoDatos::filaEliminada, this, actualizar);
-    };
-    seguir(m_enlazado, conjuntoNavegador());
-    seguir(m_enlazadoMovimiento, conjuntoMovimiento());
+        for (ConjuntoDatos *d : {c, m}) {
+            if (!d || (d == m && m == c && !m_conexionesNavegador.isEmpty())) continue;
+            m_conexionesNavegador << connect(d, &ConjuntoDatos::abierto, this, actualizar)
+                                  << connect(d, &ConjuntoDatos::cerrado, this, actualizar)
+                                  << connect(d, &ConjuntoDatos::reiniciado, this, actualizar)
+                                  << connect(d, &ConjuntoDatos::estadoCambiado, this, actualizar)
+                                  << connect(d, &ConjuntoDatos::posicionCambiada, this, actualizar)
+                                  << connect(d, &ConjuntoDatos::filaEliminada, this, actualizar);
+        }
+    }
     if (m_pestanas->currentIndex() == 1 && DataSourcebvTable && !IdPrincipal.isEmpty() &&
         (!m_editId->enlace() || m_editId->enlace()->conjunto() != DataSourcebvTable))
         m_editId->enlazar(DataSourcebvTable, IdPrincipal);

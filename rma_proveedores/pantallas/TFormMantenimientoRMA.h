@@ -276,6 +276,7 @@ private:
     QAction *m_cancelar = nullptr;
     QPointer<ConjuntoDatos> m_enlazado; // what the navigator follows now
     QPointer<ConjuntoDatos> m_enlazadoMovimiento;
+    QList<QMetaObject::Connection> m_conexionesNavegador;
     bool m_activa = false;
     bool m_mostrada = false;
     bool m_cambiandoPestana = false;

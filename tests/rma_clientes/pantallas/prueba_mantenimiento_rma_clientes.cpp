@@ -365,6 +365,25 @@ TEST_F(PantallaRMAClientes, LaListaTieneUnaFilaPorLineaYLasCabecerasSinLineasUna
     EXPECT_EQ(pantalla->idFicha().toInt(), pantalla->idLista().toInt());
 }
 
+TEST_F(PantallaRMAClientes, TrasPasarPorLaListaLaFichaSigueNavegandoYEditando)
+{
+    rmaConLineas(1);
+    rmaConLineas(1);
+    mostrar();
+    for (int i = 0; i < 2; ++i) {
+        pantalla->PageControl()->setCurrentIndex(0);
+        pantalla->PageControl()->setCurrentIndex(1);
+    }
+    pantalla->pulsar(BotonNavegador::Primero);
+    pantalla->pulsar(BotonNavegador::Siguiente);
+    EXPECT_EQ(codigoEnPantalla(), QStringLiteral("A-2"));
+    pantalla->pulsar(BotonNavegador::Editar);
+    EXPECT_FALSE(pantalla->botonNavegador(BotonNavegador::Anterior)->isEnabled());
+    pantalla->pulsar(BotonNavegador::Cancelar);
+    EXPECT_FALSE(pantalla->comboSerie->isEnabled());
+    EXPECT_TRUE(pantalla->botonNavegador(BotonNavegador::Anterior)->isEnabled());
+}
+
 TEST_F(PantallaRMAClientes, QuitarRecepcionSoloEnLasRecibidasSinSolucionar)
 {
     const int id = rmaConLineas(0);
