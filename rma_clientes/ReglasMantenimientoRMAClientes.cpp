@@ -147,6 +147,53 @@ bool ReglasMantenimientoRMAClientes::permitirOperacionLinea(
     return cierre.ComprobarCierreInventario(m_rma.IBDSETLineasRMAClientes, fecha);
 }
 
+bool ReglasMantenimientoRMAClientes::puedeAnadir()
+{
+    TbvIBDataSet &c = m_rma.IBDSETCabeceraRMAClientes;
+    if (c.activo() && (!c.vacio() || c.enEdicion()) && f(c, "ALMACEN").comoEntero() != 0)
+        return true;
+    MostrarAviso(TextosRMAClientes::Aviso, TextosRMAClientes::SinAlmacen);
+    return false;
+}
+
+bool ReglasMantenimientoRMAClientes::puedeRecepcionar()
+{
+    TbvIBDataSet &l = m_rma.IBDSETLineasRMAClientes;
+    if (!l.activo() || l.vacio() || f(l, "ARTICULOENTRADA").comoEntero() == 0) {
+        MostrarAviso(TextosRMAClientes::Aviso, TextosRMAClientes::NadaQueRecepcionar);
+        return false;
+    }
+    if (f(l, "PENDIENTERECEPCION").comoEntero() != 0) {
+        MostrarAviso(TextosRMAClientes::Aviso, TextosRMAClientes::YaRecepcionado);
+        return false;
+    }
+    return true;
+}
+
+bool ReglasMantenimientoRMAClientes::puedeSolucionar()
+{
+    TbvIBDataSet &l = m_rma.IBDSETLineasRMAClientes;
+    if (!l.activo() || l.vacio()) return false;
+    const bool recibida = f(l, "PENDIENTERECEPCION").comoEntero() != 0;
+    if (f(l, "SOLUCIONADO").comoEntero() != 0) {
+        MostrarAviso(TextosRMAClientes::Aviso,
+                     recibida ? TextosRMAClientes::YaDevuelto : TextosRMAClientes::NoRecepcionado);
+        return false;
+    }
+    if (!recibida) {
+        MostrarAviso(TextosRMAClientes::Aviso, TextosRMAClientes::NoRecepcionado);
+        return false;
+    }
+    return true;
+}
+
+bool ReglasMantenimientoRMAClientes::puedeCambioDirecto()
+{
+    TbvIBDataSet &l = m_rma.IBDSETLineasRMAClientes;
+    return l.activo() && !l.vacio() && f(l, "PENDIENTERECEPCION").comoEntero() != 0 &&
+           f(l, "SOLUCIONADO").comoEntero() == 0;
+}
+
 bool ReglasMantenimientoRMAClientes::BorrarLinea(bool comprobarEnlace)
 {
     TbvIBDataSet &l = m_rma.IBDSETLineasRMAClientes;

@@ -63,6 +63,13 @@ public:
     // header's date unless the operation only shows data.
     bool permitirOperacionLinea(const QList<std::pair<QString, QString>> &permisos,
                                 bool comprobarCierre);
+    // Whether the current line can go to each window; when not, the user is told why.
+    // "Añadir" needs the header's warehouse; reception a line with an article not received yet;
+    // solution and direct exchange a received line not solved yet (the exchange says nothing).
+    bool puedeAnadir();
+    bool puedeRecepcionar();
+    bool puedeSolucionar();
+    bool puedeCambioDirecto();
     // "Borrar Línea" and the Delete key on the current line: the supplier-RMA refusal, the
     // question, the delete. True when the line went.
     bool BorrarLinea(bool comprobarEnlace = true);

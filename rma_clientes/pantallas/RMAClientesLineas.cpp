@@ -110,13 +110,7 @@ void TFormMantenimientoRMAClientes::operacionCabecera(const std::function<void(i
 void TFormMantenimientoRMAClientes::Anadir()
 {
     if (!m_reglas.permitirOperacionLinea(permisosAnadir(), true)) return;
-    TbvIBDataSet &c = m_rma.IBDSETCabeceraRMAClientes;
-    if (!c.activo() || (c.vacio() && !c.enEdicion()) ||
-        c.campo(QStringLiteral("ALMACEN")).comoEntero() == 0) {
-        MostrarAviso(TextosRMAClientes::Aviso, TextosRMAClientes::SinAlmacen);
-        return;
-    }
-    if (!confirmarCabecera()) return;
+    if (!m_reglas.puedeAnadir() || !confirmarCabecera()) return;
     AnadiendoLinea = true;
     const DialogosRMAClientes &d = DialogosRMAClientes::instalados();
     const int cabecera = idCabecera();
@@ -130,44 +124,21 @@ void TFormMantenimientoRMAClientes::Anadir()
 void TFormMantenimientoRMAClientes::Recepcion()
 {
     if (!m_reglas.permitirOperacionLinea(permisosRecepcionar(), true)) return;
-    const TbvIBDataSet &l = m_rma.IBDSETLineasRMAClientes;
-    if (!l.activo() || l.vacio() || l.campo(QStringLiteral("ARTICULOENTRADA")).comoEntero() == 0) {
-        MostrarAviso(TextosRMAClientes::Aviso, TextosRMAClientes::NadaQueRecepcionar);
-        return;
-    }
-    if (l.campo(QStringLiteral("PENDIENTERECEPCION")).comoEntero() != 0) {
-        MostrarAviso(TextosRMAClientes::Aviso, TextosRMAClientes::YaRecepcionado);
-        return;
-    }
+    if (!m_reglas.puedeRecepcionar()) return;
     operacionLinea(DialogosRMAClientes::instalados().recepcion, idLinea());
 }
 
 void TFormMantenimientoRMAClientes::Solucion()
 {
     if (!m_reglas.permitirOperacionLinea(permisosSolucionar(), true)) return;
-    const TbvIBDataSet &l = m_rma.IBDSETLineasRMAClientes;
-    if (!l.activo() || l.vacio()) return;
-    const bool recibida = l.campo(QStringLiteral("PENDIENTERECEPCION")).comoEntero() != 0;
-    if (l.campo(QStringLiteral("SOLUCIONADO")).comoEntero() != 0) {
-        MostrarAviso(TextosRMAClientes::Aviso,
-                     recibida ? TextosRMAClientes::YaDevuelto : TextosRMAClientes::NoRecepcionado);
-        return;
-    }
-    if (!recibida) {
-        MostrarAviso(TextosRMAClientes::Aviso, TextosRMAClientes::NoRecepcionado);
-        return;
-    }
+    if (!m_reglas.puedeSolucionar()) return;
     operacionLinea(DialogosRMAClientes::instalados().solucion, idLinea());
 }
 
 void TFormMantenimientoRMAClientes::CambioDirecto()
 {
     if (!m_reglas.permitirOperacionLinea(permisosSolucionar(), true)) return;
-    const TbvIBDataSet &l = m_rma.IBDSETLineasRMAClientes;
-    if (!l.activo() || l.vacio() ||
-        l.campo(QStringLiteral("PENDIENTERECEPCION")).comoEntero() == 0 ||
-        l.campo(QStringLiteral("SOLUCIONADO")).comoEntero() != 0)
-        return;
+    if (!m_reglas.puedeCambioDirecto()) return;
     operacionLinea(DialogosRMAClientes::instalados().cambioDirecto, idLinea());
 }
 
