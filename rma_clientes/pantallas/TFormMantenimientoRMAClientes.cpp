@@ -21,7 +21,6 @@
 #include "TbvRxMemoryData.h"
 
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>

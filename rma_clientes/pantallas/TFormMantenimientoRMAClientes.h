@@ -157,7 +157,6 @@ private:
     void abrirLista();
     void DespuesDeMostrar();
     void mostrarDatosCliente();
-    void mostrarCodigoCliente();
     void actualizarCodigoBarras();
     void actualizarBotonesLinea();
     void controlesSerieNumero(bool editables);
