@@ -215,10 +215,7 @@ void ClienteCabeceraRMA::agenciaPorDefecto(DatosCliente &d)
 {
     const int idAgencia = m_rma.preferencias().IdAgencia;
     if (idAgencia <= 0) return;
-    const QVector<QVariant> a = m_sentencias.ejecutarUna(
-        QStringLiteral("SELECT CODIGO, NOMBRE FROM AGENCIASTRANSPORTE WHERE "
-                       "(IDAGENCIASTRANSPORTE = :ParIdAgencia);"),
-        {{QStringLiteral("ParIdAgencia"), idAgencia}});
+    const QVector<QVariant> a = m_rma.CodigoNombreAgencia(idAgencia);
     // A preference pointing at a carrier that no longer exists proposes nothing.
     if (a.isEmpty()) return;
     d.hayAgencia = true;

@@ -81,11 +81,7 @@ void ReglasMantenimientoRMAClientes::DatosDefecto()
     if (p.Bultos > 0) f(c, "BULTOS").fijarValor(p.Bultos);
     if (p.Peso > 0) f(c, "PESO").fijarValor(p.Peso);
     if (p.IdAgencia > 0) {
-        const QVector<QVariant> a = Sentencia::ejecutarUna(
-            m_rma.transaccion(),
-            QStringLiteral("SELECT CODIGO, NOMBRE FROM AGENCIASTRANSPORTE WHERE "
-                           "(IDAGENCIASTRANSPORTE = :ParIdAgencia);"),
-            {{QStringLiteral("ParIdAgencia"), p.IdAgencia}});
+        const QVector<QVariant> a = m_rma.CodigoNombreAgencia(p.IdAgencia);
         if (!a.isEmpty()) {
             f(c, "AGENCIATRANSPORTE").fijarValor(p.IdAgencia);
             f(c, "CODIGOAGENCIA").fijarValor(a.value(0));

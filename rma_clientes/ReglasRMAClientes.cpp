@@ -246,10 +246,7 @@ void TDatosRMAClientes::instalarReglasCabecera()
             if (f(ds, "PESO").comoDouble() == 0 && p.Peso > 0) f(ds, "PESO").fijarValor(p.Peso);
             if (entero(ds, "AGENCIATRANSPORTE") == 0 && p.IdAgencia > 0) {
                 f(ds, "AGENCIATRANSPORTE").fijarValor(p.IdAgencia);
-                const QVector<QVariant> a = m_sentencias.ejecutarUna(
-                    QStringLiteral("SELECT CODIGO, NOMBRE FROM AGENCIASTRANSPORTE WHERE "
-                                   "(IDAGENCIASTRANSPORTE = :ParIdAgencia);"),
-                    {{QStringLiteral("ParIdAgencia"), p.IdAgencia}});
+                const QVector<QVariant> a = CodigoNombreAgencia(p.IdAgencia);
                 f(ds, "CODIGOAGENCIA").fijarValor(a.value(0));
                 f(ds, "NOMBREAGENCIA").fijarValor(a.value(1));
             }

@@ -360,6 +360,14 @@ void TDatosRMAClientes::GenerarRMA()
             .fijarValor(CodigoRMA(series.campo(QStringLiteral("CODIGO")).comoTexto(), numero));
 }
 
+QVector<QVariant> TDatosRMAClientes::CodigoNombreAgencia(int idAgencia)
+{
+    return m_sentencias.ejecutarUna(
+        QStringLiteral("SELECT CODIGO, NOMBRE FROM AGENCIASTRANSPORTE WHERE "
+                       "(IDAGENCIASTRANSPORTE = :ParIdAgencia);"),
+        {{QStringLiteral("ParIdAgencia"), idAgencia}});
+}
+
 bool TDatosRMAClientes::PermitirCambiarCliente()
 {
     PermisosUsuario *p = PermisosUsuario::instancia();

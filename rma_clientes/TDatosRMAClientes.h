@@ -108,6 +108,8 @@ public:
     // writes the RMA code.
     void GenerarRMA();
     bool PermitirCambiarCliente();
+    // The code and name of a carrier; empty when there is no such carrier.
+    QVector<QVariant> CodigoNombreAgencia(int idAgencia);
     // The default warehouse of customer ("C") or supplier RMAs, asked for when it is 0.
     int RevisarAlmacen(const QString &origen, const QString &tipo);
     void ControlDatosTransporte();

@@ -23,6 +23,7 @@ public:
     void setLista(ConjuntoDatos *lista, const QString &campoClave,
                   const QStringList &camposMostrados);
     ConjuntoDatos *lista() const { return m_lista; }
+    const QString &campoClave() const { return m_clave; }
     // Reads the look-up dataset again into the items.
     void recargar();
 

@@ -76,6 +76,21 @@ QGridLayout *rejillaDe(QWidget *w)
     return r;
 }
 
+// A look-up's choice made while the header is edited brings the chosen row's code and name into
+// the header's descriptive fields (the combo has already written the id into `campoId`).
+void traerDeLista(TbvDBLookupCombo *combo, ConjuntoDatos *cabecera, const QString &campoId,
+                  const QList<std::pair<QString, QString>> &destinoOrigen)
+{
+    QObject::connect(combo, &QComboBox::activated, combo, [=] {
+        ConjuntoDatos *lista = combo->lista();
+        if (!cabecera->enEdicion() || !lista ||
+            !lista->localizar(combo->campoClave(), cabecera->campo(campoId).valor()))
+            return;
+        for (const auto &[destino, origen] : destinoOrigen)
+            cabecera->campo(destino).fijarValor(lista->campo(origen).valor());
+    });
+}
+
 } // namespace
 
 void TFormMantenimientoRMAClientes::construirFicha()
@@ -212,26 +227,12 @@ QWidget *TFormMantenimientoRMAClientes::construirCabecera()
     ControlFocoFicha = editReferencia;
 
     // Look-up choices made while the header is edited bring their descriptive fields along.
-    connect(comboSerie, &QComboBox::activated, this, [this, c, &prov] {
-        if (!c->enEdicion() ||
-            !prov.IBQSeriesDocumentos.localizar(QStringLiteral("IDSERIESDOCUMENTOS"),
-                                                c->campo(QStringLiteral("SERIE")).valor()))
-            return;
-        c->campo(QStringLiteral("CODIGOSERIE"))
-            .fijarValor(prov.IBQSeriesDocumentos.campo(QStringLiteral("CODIGO")).valor());
-        c->campo(QStringLiteral("NOMBRESERIE"))
-            .fijarValor(prov.IBQSeriesDocumentos.campo(QStringLiteral("NOMBRE")).valor());
-    });
-    connect(comboAlmacen, &QComboBox::activated, this, [c, &prov] {
-        if (!c->enEdicion() ||
-            !prov.IBDSETAlmacenes.localizar(QStringLiteral("IDALMACENES"),
-                                            c->campo(QStringLiteral("ALMACEN")).valor()))
-            return;
-        c->campo(QStringLiteral("CODIGOALMACEN"))
-            .fijarValor(prov.IBDSETAlmacenes.campo(QStringLiteral("CODIGO")).valor());
-        c->campo(QStringLiteral("NOMBREALMACEN"))
-            .fijarValor(prov.IBDSETAlmacenes.campo(QStringLiteral("NOMBRE")).valor());
-    });
+    traerDeLista(comboSerie, c, QStringLiteral("SERIE"),
+                 {{QStringLiteral("CODIGOSERIE"), QStringLiteral("CODIGO")},
+                  {QStringLiteral("NOMBRESERIE"), QStringLiteral("NOMBRE")}});
+    traerDeLista(comboAlmacen, c, QStringLiteral("ALMACEN"),
+                 {{QStringLiteral("CODIGOALMACEN"), QStringLiteral("CODIGO")},
+                  {QStringLiteral("NOMBREALMACEN"), QStringLiteral("NOMBRE")}});
     // Leaving series or number with another pair checks it and writes the RMA code.
     for (QWidget *w : {static_cast<QWidget *>(comboSerie), static_cast<QWidget *>(editNumero)})
         w->installEventFilter(this);
@@ -342,18 +343,10 @@ QWidget *TFormMantenimientoRMAClientes::construirPaginasCabecera()
     r->setRowStretch(5, 1);
     paginasCabecera->addTab(transporte, QStringLiteral("Transporte"));
 
-    connect(comboAgencia, &QComboBox::activated, this, [this, c] {
-        TbvIBQuery &agencias = m_rma.IBQAgenciasTransportes;
-        if (!c->enEdicion() ||
-            !agencias.localizar(QStringLiteral("IDAGENCIASTRANSPORTE"),
-                                c->campo(QStringLiteral("AGENCIATRANSPORTE")).valor()))
-            return;
-        const QVariant nombre = agencias.campo(QStringLiteral("NOMBRE")).valor();
-        c->campo(QStringLiteral("CODIGOAGENCIA"))
-            .fijarValor(agencias.campo(QStringLiteral("CODIGO")).valor());
-        c->campo(QStringLiteral("NOMBREAGENCIA")).fijarValor(nombre);
-        c->campo(QStringLiteral("FORMAENVIO")).fijarValor(nombre);
-    });
+    traerDeLista(comboAgencia, c, QStringLiteral("AGENCIATRANSPORTE"),
+                 {{QStringLiteral("CODIGOAGENCIA"), QStringLiteral("CODIGO")},
+                  {QStringLiteral("NOMBREAGENCIA"), QStringLiteral("NOMBRE")},
+                  {QStringLiteral("FORMAENVIO"), QStringLiteral("NOMBRE")}});
     connect(botonDatosDefecto, &QPushButton::clicked, this, [this] { DatosDefecto(); });
     return paginasCabecera;
 }
