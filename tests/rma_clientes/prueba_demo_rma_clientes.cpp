@@ -21,13 +21,9 @@
 
 using namespace rma;
 using namespace rma::pruebas;
+using namespace Qt::StringLiterals;
 
 namespace {
-
-QString operator""_t(const char *texto, size_t largo)
-{
-    return QString::fromUtf8(texto, static_cast<qsizetype>(largo));
-}
 
 const QDate kReferencia(2025, 6, 30);
 constexpr int kRMAs = 25;
@@ -36,7 +32,7 @@ constexpr int kRMAs = 25;
 // the sample RMAs.
 QString plantillaDemoModulo()
 {
-    return plantilla("demo_modulo_rma"_t, [](Conexion &c, Transaccion &t) {
+    return plantilla(u"demo_modulo_rma"_s, [](Conexion &c, Transaccion &t) {
         crearEsquemaSuite(t);
         t.commit();
         OpcionesDemo o;
@@ -105,7 +101,7 @@ public:
                  "L.TIPOSOLUCION, L.PENDIENTERECEPCION, L.FECHARECEPCION, L.FECHADEVOLUCION, "
                  "L.TECNICO, L.AVERIA, L.GARANTIA "
                  "FROM CABECERARMACLIENTES C JOIN LINEASRMACLIENTES L ON (L.CABRMA = C.IDCABRMA) "
-                 "ORDER BY C.NUMERO, L.LINEA"_t)) {
+                 u"ORDER BY C.NUMERO, L.LINEA"_s)) {
             QStringList columnas;
             for (const QVariant &v : f)
                 columnas << v.toString();
@@ -113,7 +109,7 @@ public:
         }
         for (const auto &f : filas("SELECT H.FECHA, H.TIPOACCION, C.NUMERO FROM HISTORIAL_RMA H "
                                    "JOIN CABECERARMACLIENTES C ON (C.IDCABRMA = H.ID_CABRMA) "
-                                   "ORDER BY H.IDHISTORIAL_RMA"_t))
+                                   u"ORDER BY H.IDHISTORIAL_RMA"_s))
             r << f[0].toString() + u'|' + f[1].toString() + u'|' + f[2].toString();
         return r;
     }
@@ -148,7 +144,7 @@ TEST_F(RMAsDemo, NumerosConsecutivosCodigosYDatosDelClienteComoLosCopiaElEmplead
         "C.LOCALIDAD, K.LOCALIDAD, C.CLIENTEOCASIONALSN "
         "FROM CABECERARMACLIENTES C "
         "JOIN SERIESDOCUMENTOS S ON (S.IDSERIESDOCUMENTOS = C.SERIE) "
-        "JOIN CLIENTES K ON (K.IDCLIENTES = C.CLIENTE) ORDER BY C.NUMERO"_t);
+        u"JOIN CLIENTES K ON (K.IDCLIENTES = C.CLIENTE) ORDER BY C.NUMERO"_s);
     ASSERT_EQ(cabeceras.size(), static_cast<size_t>(kRMAs));
     QSet<int> clientes;
     QDateTime anterior;
@@ -170,7 +166,7 @@ TEST_F(RMAsDemo, NumerosConsecutivosCodigosYDatosDelClienteComoLosCopiaElEmplead
         }
         anterior = alta;
         EXPECT_EQ(c[7].toDateTime(), alta.addDays(15));
-        EXPECT_EQ(c[8].toString(), SelloUsuario("DEMO"_t, alta));
+        EXPECT_EQ(c[8].toString(), SelloUsuario(u"DEMO"_s, alta));
         EXPECT_GT(c[9].toInt(), ConstructorDemo::kIdClienteEmpresaDelegacion);
         EXPECT_EQ(c[10].toString(), c[11].toString());
         EXPECT_EQ(c[12].toString(), c[13].toString());
@@ -180,8 +176,8 @@ TEST_F(RMAsDemo, NumerosConsecutivosCodigosYDatosDelClienteComoLosCopiaElEmplead
     }
     EXPECT_GE(clientes.size(), 10);
     // The series' counter moved with them: the next RMA typed on screen follows on.
-    EXPECT_EQ(demo->valor("SELECT RMACLIENTE FROM SERIESDOCUMENTOS WHERE IDSERIESDOCUMENTOS = :S"_t,
-                          {{"S"_t, ConstructorDemo::kIdSerieRmaClientes}})
+    EXPECT_EQ(demo->valor(u"SELECT RMACLIENTE FROM SERIESDOCUMENTOS WHERE IDSERIESDOCUMENTOS = :S"_s,
+                          {{u"S"_s, ConstructorDemo::kIdSerieRmaClientes}})
                   .toInt(),
               kRMAs);
 }
@@ -195,7 +191,7 @@ TEST_F(RMAsDemo, DeUnaATresLineasDeArticulosDeLaDemoConSuAveria)
         "FROM LINEASRMACLIENTES L JOIN CABECERARMACLIENTES C ON (C.IDCABRMA = L.CABRMA) "
         "JOIN ARTICULOS A ON (A.IDARTICULOS = L.ARTICULOENTRADA) "
         "LEFT JOIN NUMEROSSERIE N ON (N.IDNUMEROSSERIE = L.NUMSERIEENTRADA) "
-        "ORDER BY C.NUMERO, L.LINEA"_t);
+        u"ORDER BY C.NUMERO, L.LINEA"_s);
     EXPECT_EQ(static_cast<int>(lineas.size()), demo->resultado.lineas);
     std::map<int, int> porRMA;
     int conSerie = 0;
@@ -213,7 +209,7 @@ TEST_F(RMAsDemo, DeUnaATresLineasDeArticulosDeLaDemoConSuAveria)
             EXPECT_EQ(l[7].toInt(), l[3].toInt());
             EXPECT_EQ(l[8].toInt(), l[9].toInt());
             EXPECT_EQ(l[10].toInt(), l[2].toInt());
-            EXPECT_EQ(l[11].toString(), "RMA"_t);
+            EXPECT_EQ(l[11].toString(), u"RMA"_s);
             EXPECT_EQ(l[14].toInt(), l[15].toDateTime() >= l[16].toDateTime() ? 1 : 0);
             EXPECT_FALSE(series.contains(l[6].toInt())) << "la misma unidad en dos líneas";
             series.insert(l[6].toInt());
@@ -234,19 +230,19 @@ TEST_F(RMAsDemo, CadaEtapaEstaYSusFechasCuadran)
         "SELECT L.PENDIENTERECEPCION, L.SOLUCIONADO, L.ESTADOARTICULO, L.TIPOSOLUCION, "
         "L.FECHARECEPCION, L.CANTIDADENTRADA1, L.ALMACENENTRADA, L.FECHADEVOLUCION, C.FECHAALTA, "
         "L.TECNICO, C.FECHAENVIO "
-        "FROM LINEASRMACLIENTES L JOIN CABECERARMACLIENTES C ON (C.IDCABRMA = L.CABRMA)"_t);
+        u"FROM LINEASRMACLIENTES L JOIN CABECERARMACLIENTES C ON (C.IDCABRMA = L.CABRMA)"_s);
     int sinRecibir = 0, recibidas = 0, solucionadas = 0, noRecepcionadas = 0, enviadas = 0;
     for (const auto &l : lineas) {
         const QString situacion = l[2].toString();
         const QDateTime alta = l[8].toDateTime();
-        if (situacion == "N"_t) {
+        if (situacion == u"N"_s) {
             ++noRecepcionadas;
             EXPECT_EQ(l[0].toInt(), 0);
             continue;
         }
         if (l[0].toInt() == 0) {
             ++sinRecibir;
-            EXPECT_EQ(situacion, "P"_t);
+            EXPECT_EQ(situacion, u"P"_s);
             EXPECT_TRUE(l[4].isNull());
             EXPECT_EQ(l[1].toInt(), 0);
             continue;
@@ -260,39 +256,39 @@ TEST_F(RMAsDemo, CadaEtapaEstaYSusFechasCuadran)
         EXPECT_GT(l[9].toInt(), 0);
         if (l[1].toInt() == 0) {
             ++recibidas;
-            EXPECT_EQ(situacion, "P"_t);
+            EXPECT_EQ(situacion, u"P"_s);
             EXPECT_TRUE(l[3].isNull());
             continue;
         }
         ++solucionadas;
         const QString tipo = l[3].toString();
-        EXPECT_TRUE(QStringList({"R"_t, "N"_t, "S"_t}).contains(tipo)) << tipo.toStdString();
+        EXPECT_TRUE(QStringList({u"R"_s, u"N"_s, u"S"_s}).contains(tipo)) << tipo.toStdString();
         const QDateTime devolucion = l[7].toDateTime();
         EXPECT_GT(devolucion, recepcion);
         EXPECT_LT(devolucion.date(), kReferencia);
-        if (situacion == "C"_t) {
+        if (situacion == u"C"_s) {
             // Sent back with the header's dispatch, after the solution.
             ++enviadas;
             EXPECT_GT(l[10].toDateTime(), devolucion);
         } else {
-            EXPECT_EQ(situacion, tipo == "R"_t ? "X"_t : "S"_t);
+            EXPECT_EQ(situacion, tipo == u"R"_s ? u"X"_s : u"S"_s);
         }
     }
     EXPECT_GE(sinRecibir, 1);
     EXPECT_GE(recibidas, 1);
     EXPECT_GE(solucionadas, 1);
     EXPECT_GE(noRecepcionadas, 1);
-    EXPECT_GE(demo->contar("SELECT COUNT(*) FROM CABECERARMACLIENTES WHERE NOTASRMA > ''"_t), 2);
+    EXPECT_GE(demo->contar(u"SELECT COUNT(*) FROM CABECERARMACLIENTES WHERE NOTASRMA > ''"_s), 2);
 
     // The header's state follows its lines, as the module keeps it.
     const auto estados = demo->filas(
         "SELECT C.RMAASIGNADO, C.ESTADO, C.SOLUCIONADO, (SELECT COUNT(*) FROM LINEASRMACLIENTES L "
         "WHERE L.CABRMA = C.IDCABRMA AND L.ESTADOARTICULO NOT IN ('C', 'R', 'N', 'S')) "
-        "FROM CABECERARMACLIENTES C"_t);
+        u"FROM CABECERARMACLIENTES C"_s);
     int cerradas = 0;
     for (const auto &e : estados) {
         const bool abierta = e[3].toInt() > 0;
-        EXPECT_EQ(e[1].toString(), abierta ? "P"_t : "C"_t) << e[0].toString().toStdString();
+        EXPECT_EQ(e[1].toString(), abierta ? u"P"_s : u"C"_s) << e[0].toString().toStdString();
         EXPECT_EQ(e[2].toInt(), abierta ? 0 : 1) << e[0].toString().toStdString();
         cerradas += abierta ? 0 : 1;
     }
@@ -305,20 +301,20 @@ TEST_F(RMAsDemo, HistorialDeCadaPasoConLaFechaDelPaso)
     // Every header and every line has its creation record; every received line its reception.
     EXPECT_EQ(demo->contar("SELECT COUNT(*) FROM CABECERARMACLIENTES C WHERE (SELECT COUNT(*) "
                            "FROM HISTORIAL_RMA H WHERE H.ID_CABRMA = C.IDCABRMA AND "
-                           "H.ID_LINRMA IS NULL AND H.TIPOACCION = 'C') <> 1"_t),
+                           u"H.ID_LINRMA IS NULL AND H.TIPOACCION = 'C') <> 1"_s),
               0);
     EXPECT_EQ(demo->contar("SELECT COUNT(*) FROM LINEASRMACLIENTES L WHERE NOT EXISTS (SELECT 1 "
                            "FROM HISTORIAL_RMA H WHERE H.ID_LINRMA = L.IDLINRMA AND "
-                           "H.TIPOACCION = 'C')"_t),
+                           u"H.TIPOACCION = 'C')"_s),
               0);
     EXPECT_EQ(demo->contar("SELECT COUNT(*) FROM LINEASRMACLIENTES L WHERE L.PENDIENTERECEPCION = 1 "
                            "AND NOT EXISTS (SELECT 1 FROM HISTORIAL_RMA H WHERE "
-                           "H.ID_LINRMA = L.IDLINRMA AND H.TIPOACCION = 'R')"_t),
+                           u"H.ID_LINRMA = L.IDLINRMA AND H.TIPOACCION = 'R')"_s),
               0);
     // Dated on the day each step stands for, between the opening and the reference date.
     const auto fechas = demo->filas(
         "SELECT H.FECHA, C.FECHAALTA, C.RMAASIGNADO, H.TIPOACCION FROM HISTORIAL_RMA H "
-        "JOIN CABECERARMACLIENTES C ON (C.IDCABRMA = H.ID_CABRMA)"_t);
+        u"JOIN CABECERARMACLIENTES C ON (C.IDCABRMA = H.ID_CABRMA)"_s);
     EXPECT_GT(fechas.size(), static_cast<size_t>(2 * kRMAs));
     for (const auto &f : fechas) {
         SCOPED_TRACE(f[2].toString().toStdString() + " " + f[3].toString().toStdString());
@@ -327,7 +323,7 @@ TEST_F(RMAsDemo, HistorialDeCadaPasoConLaFechaDelPaso)
     }
     EXPECT_EQ(demo->contar("SELECT COUNT(*) FROM HISTORIAL_RMA H JOIN LINEASRMACLIENTES L ON "
                            "(L.IDLINRMA = H.ID_LINRMA) WHERE H.TIPOACCION = 'R' AND "
-                           "CAST(H.FECHA AS DATE) <> CAST(L.FECHARECEPCION AS DATE)"_t),
+                           u"CAST(H.FECHA AS DATE) <> CAST(L.FECHARECEPCION AS DATE)"_s),
               0);
 }
 
@@ -370,7 +366,7 @@ TEST(DemoRMAClientes, PocasRMAsConTodasLasEtapasConCualquierSemilla)
             "SELECT SUM(IIF(PENDIENTERECEPCION = 0 AND ESTADOARTICULO = 'P', 1, 0)), "
             "SUM(IIF(PENDIENTERECEPCION = 1 AND SOLUCIONADO = 0, 1, 0)), "
             "SUM(IIF(SOLUCIONADO = 1, 1, 0)), SUM(IIF(ESTADOARTICULO = 'N', 1, 0)) "
-            "FROM LINEASRMACLIENTES"_t);
+            u"FROM LINEASRMACLIENTES"_s);
         bd.transaccion().commit();
         ASSERT_EQ(etapas.size(), 4);
         EXPECT_GE(etapas[0].toInt(), 1) << "sin recibir";
@@ -392,7 +388,7 @@ TEST(DemoRMAClientes, CrearLaDemoConElModuloYSusRMAsONada)
     OpcionesDemo o;
     o.fechaReferencia = kReferencia;
     {
-        const QString ruta = carpetaPruebas() + "/demo_con_rmas.fdb"_t;
+        const QString ruta = carpetaPruebas() + u"/demo_con_rmas.fdb"_s;
         QStringList progreso;
         ConstructorDemo c(o);
         c.alCompletar([&](const ParametrosConexion &p) {
@@ -400,21 +396,21 @@ TEST(DemoRMAClientes, CrearLaDemoConElModuloYSusRMAsONada)
                                 [&](const QString &linea) { progreso << linea; });
         });
         c.crear(parametrosPara(ruta), ruta);
-        EXPECT_EQ(progreso, QStringList({"Tablas del módulo RMA creadas."_t,
-                                         "RMAs de clientes de demostración: 25"_t}));
+        EXPECT_EQ(progreso, QStringList({u"Tablas del módulo RMA creadas."_s,
+                                         u"RMAs de clientes de demostración: 25"_s}));
         Conexion conexion;
         conexion.conectar(parametrosPara(ruta));
         Transaccion t(conexion);
-        EXPECT_EQ(Sentencia::ejecutarUna(t, "SELECT COUNT(*) FROM CABECERARMACLIENTES"_t).value(0).toInt(),
+        EXPECT_EQ(Sentencia::ejecutarUna(t, u"SELECT COUNT(*) FROM CABECERARMACLIENTES"_s).value(0).toInt(),
                   kRMAs);
         t.commit();
     }
     {
-        const QString ruta = carpetaPruebas() + "/demo_rmas_fallidas.fdb"_t;
+        const QString ruta = carpetaPruebas() + u"/demo_rmas_fallidas.fdb"_s;
         ConstructorDemo c(o);
         c.alCompletar([&](const ParametrosConexion &p) {
             completarDemoModulo(p, opciones(), carpetaPruebas(), [](const QString &linea) {
-                if (linea.startsWith("RMAs"_t)) throw ErrorDemo("cancelada"_t);
+                if (linea.startsWith(u"RMAs"_s)) throw ErrorDemo(u"cancelada"_s);
             });
         });
         EXPECT_THROW(c.crear(parametrosPara(ruta), ruta), ErrorDemo);
@@ -424,13 +420,13 @@ TEST(DemoRMAClientes, CrearLaDemoConElModuloYSusRMAsONada)
 
 TEST(DemoRMAClientes, OpcionSinRmaDeLaLineaDeOrdenes)
 {
-    EXPECT_TRUE(analizarArgumentosDemo({"/tmp/d.fdb"_t}).rmaClientes);
-    const ArgumentosDemo a = analizarArgumentosDemo({"--sin-rma"_t, "--escala"_t, "2"_t, "/tmp/d.fdb"_t});
+    EXPECT_TRUE(analizarArgumentosDemo({u"/tmp/d.fdb"_s}).rmaClientes);
+    const ArgumentosDemo a = analizarArgumentosDemo({u"--sin-rma"_s, u"--escala"_s, u"2"_s, u"/tmp/d.fdb"_s});
     EXPECT_FALSE(a.rmaClientes);
     EXPECT_EQ(a.opciones.escala, 2);
-    EXPECT_EQ(a.conexion.baseDatos, "/tmp/d.fdb"_t);
-    EXPECT_FALSE(analizarArgumentosDemo({"/tmp/d.fdb"_t, "--sin-rma"_t}).rmaClientes);
-    EXPECT_TRUE(textoUsoDemo().contains("--sin-rma"_t));
+    EXPECT_EQ(a.conexion.baseDatos, u"/tmp/d.fdb"_s);
+    EXPECT_FALSE(analizarArgumentosDemo({u"/tmp/d.fdb"_s, u"--sin-rma"_s}).rmaClientes);
+    EXPECT_TRUE(textoUsoDemo().contains(u"--sin-rma"_s));
 }
 
 } // namespace
