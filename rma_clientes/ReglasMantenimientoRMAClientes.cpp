@@ -116,17 +116,6 @@ bool ReglasMantenimientoRMAClientes::cabeceraSolucionada()
     return true;
 }
 
-int ReglasMantenimientoRMAClientes::contarLineas(int idCabecera)
-{
-    return Sentencia::ejecutarUna(
-               m_rma.transaccion(),
-               QStringLiteral(
-                   "Select count(*) as contador from LINEASRMACLIENTES where cabrma = :CABRMA"),
-               {{QStringLiteral("CABRMA"), idCabecera}})
-        .value(0)
-        .toInt();
-}
-
 bool ReglasMantenimientoRMAClientes::permitirOperacionLinea(
     const QList<std::pair<QString, QString>> &permisos, bool comprobarCierre)
 {

@@ -56,7 +56,6 @@ public:
     // Whether the current header has lines still open; when none is, the header is marked
     // solved (and saved when that changes it). False without header or line.
     bool cabeceraSolucionada();
-    int contarLineas(int idCabecera);
 
     // The checks in front of a line operation: every permission (kind, column) in order, each
     // one showing its own refusal, then the inventory-closing check on the lines and the

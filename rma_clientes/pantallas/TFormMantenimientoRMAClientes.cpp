@@ -281,7 +281,9 @@ void TFormMantenimientoRMAClientes::CargarRMAActual()
     // 5: what the line buttons may do.
     actualizarBotonesLinea();
     // 6: line count and the purchase data of the line's serial.
-    NumeroLineas = id > 0 ? m_reglas.contarLineas(id) : 0;
+    // The lines of one RMA are few: the dataset already holds them all.
+    if (l.activo()) l.leerTodo();
+    NumeroLineas = l.activo() ? l.recuento() : 0;
     {
         TbvIBQuery &compras = m_rma.QDatosdeCompras;
         compras.cerrar();
