@@ -128,13 +128,8 @@ void TFormMantenimientoRMAClientes::construirFicha()
 
     connect(botonImprimir, &QPushButton::clicked, this, [this] { Imprimir(); });
     auto defecto = [this](int n) {
-        const DialogosRMAClientes &d = DialogosRMAClientes::instalados();
-        if (!d.imprimirFormularioDefecto) {
-            MostrarAviso(TextosRMAClientes::Aviso, TextosRMAClientes::NoDisponible);
-            return;
-        }
         actualizarCodigoBarras();
-        d.imprimirFormularioDefecto(n);
+        DialogosRMAClientes::abrir(DialogosRMAClientes::instalados().imprimirFormularioDefecto, n);
     };
     connect(botonFormulario1, &QPushButton::clicked, this, [defecto] { defecto(1); });
     connect(botonFormulario2, &QPushButton::clicked, this, [defecto] { defecto(2); });
@@ -261,13 +256,9 @@ QWidget *TFormMantenimientoRMAClientes::construirCabecera()
             MostrarAviso(TextosRMAClientes::Aviso, TextosRMAClientes::NoEnEdicion);
             return;
         }
-        const DialogosRMAClientes &d = DialogosRMAClientes::instalados();
-        if (!d.editarDatosCliente) {
-            MostrarAviso(TextosRMAClientes::Aviso, TextosRMAClientes::NoDisponible);
-            return;
-        }
-        d.editarDatosCliente(idCabecera());
-        mostrarDatosCliente();
+        if (DialogosRMAClientes::abrir(DialogosRMAClientes::instalados().editarDatosCliente,
+                                       idCabecera()))
+            mostrarDatosCliente();
     });
     return grupo;
 }
@@ -449,7 +440,7 @@ QWidget *TFormMantenimientoRMAClientes::construirLineas()
     connect(rejillaLineas, &TbvDBGrid::tituloPulsado, this,
             [this](int columna) { OrdenarLineas(columna); });
     connect(rejillaLineas, &TbvDBGrid::botonEsquinaPulsado, this,
-            [] { MostrarAviso(TextosRMAClientes::Aviso, TextosRMAClientes::NoDisponible); });
+            [] { DialogosRMAClientes::avisarNoDisponible(); });
     connect(&m_rma.IBDSETLineasRMAClientes, &ConjuntoDatos::posicionCambiada, this, [this] {
         if (!m_cargando) actualizarBotonesLinea();
     });

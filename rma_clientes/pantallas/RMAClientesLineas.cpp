@@ -45,12 +45,6 @@ Permisos permisosSolucionar()
                              QStringLiteral("TIPOACCESO_LIN_RMACLIENTES_SO"));
 }
 
-bool noDisponible()
-{
-    MostrarAviso(TextosRMAClientes::Aviso, TextosRMAClientes::NoDisponible);
-    return false;
-}
-
 } // namespace
 
 TbvBoton *TFormMantenimientoRMAClientes::botonLinea(const QString &texto) const
@@ -86,7 +80,7 @@ bool TFormMantenimientoRMAClientes::confirmarCabecera()
 void TFormMantenimientoRMAClientes::operacionLinea(const std::function<void(int)> &abrir, int id)
 {
     if (!abrir) {
-        noDisponible();
+        DialogosRMAClientes::avisarNoDisponible();
         return;
     }
     // Whatever the window answers, the RMA is read again: it may have saved part of its work.
@@ -100,7 +94,7 @@ void TFormMantenimientoRMAClientes::operacionLinea(const std::function<void(int)
 void TFormMantenimientoRMAClientes::operacionCabecera(const std::function<void(int)> &abrir)
 {
     if (!abrir) {
-        noDisponible();
+        DialogosRMAClientes::avisarNoDisponible();
         return;
     }
     const int cabecera = idCabecera();
@@ -176,22 +170,12 @@ void TFormMantenimientoRMAClientes::FichaNumeroSerie()
         MostrarAviso(TextosRMAClientes::Aviso, TextosRMAClientes::SinNumerosSerie);
         return;
     }
-    const DialogosRMAClientes &d = DialogosRMAClientes::instalados();
-    if (!d.historicoSerie) {
-        noDisponible();
-        return;
-    }
-    d.historicoSerie(serie);
+    DialogosRMAClientes::abrir(DialogosRMAClientes::instalados().historicoSerie, serie);
 }
 
 void TFormMantenimientoRMAClientes::Historial()
 {
-    const DialogosRMAClientes &d = DialogosRMAClientes::instalados();
-    if (!d.historial) {
-        noDisponible();
-        return;
-    }
-    d.historial(idCabecera());
+    DialogosRMAClientes::abrir(DialogosRMAClientes::instalados().historial, idCabecera());
 }
 
 void TFormMantenimientoRMAClientes::VerFichaLinea(bool conPermisos)

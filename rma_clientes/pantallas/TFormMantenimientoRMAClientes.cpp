@@ -45,6 +45,11 @@ DialogosRMAClientes &DialogosRMAClientes::instalados()
     return d;
 }
 
+void DialogosRMAClientes::avisarNoDisponible()
+{
+    MostrarAviso(TextosRMAClientes::Aviso, TextosRMAClientes::NoDisponible);
+}
+
 TFormMantenimientoRMAClientes::TFormMantenimientoRMAClientes(TDatosRMAClientes &rma,
                                                              QWidget *parent)
     : TFormMantenimientoRMA(parent), qResultadoConsulta(&rma.transaccion()), m_rma(rma),
@@ -494,7 +499,7 @@ void TFormMantenimientoRMAClientes::BuscarRMAAsignado()
 {
     const DialogosRMAClientes &d = DialogosRMAClientes::instalados();
     if (!d.buscarRMA) {
-        MostrarAviso(TextosRMAClientes::Aviso, TextosRMAClientes::NoDisponible);
+        DialogosRMAClientes::avisarNoDisponible();
         return;
     }
     const TbvIBDataSet &c = m_rma.IBDSETCabeceraRMAClientes;
@@ -515,12 +520,7 @@ void TFormMantenimientoRMAClientes::AltaClienteOcasional()
     PermisosUsuario *p = PermisosUsuario::instancia();
     if (p && !p->permitido(TiposPermiso::Lectura, QStringLiteral("ACCESO_CLIENTE_OCASIONAL"), true))
         return;
-    const DialogosRMAClientes &d = DialogosRMAClientes::instalados();
-    if (!d.clientesOcasionales) {
-        MostrarAviso(TextosRMAClientes::Aviso, TextosRMAClientes::NoDisponible);
-        return;
-    }
-    d.clientesOcasionales();
+    DialogosRMAClientes::abrir(DialogosRMAClientes::instalados().clientesOcasionales);
 }
 
 void TFormMantenimientoRMAClientes::Imprimir()
@@ -530,12 +530,7 @@ void TFormMantenimientoRMAClientes::Imprimir()
         return;
     }
     actualizarCodigoBarras();
-    const DialogosRMAClientes &d = DialogosRMAClientes::instalados();
-    if (!d.imprimirFormulario) {
-        MostrarAviso(TextosRMAClientes::Aviso, TextosRMAClientes::NoDisponible);
-        return;
-    }
-    d.imprimirFormulario(idCabecera());
+    DialogosRMAClientes::abrir(DialogosRMAClientes::instalados().imprimirFormulario, idCabecera());
 }
 
 } // namespace rma

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QCheckBox;
 class QLabel;
@@ -56,6 +57,19 @@ struct DialogosRMAClientes
     std::function<void(int formulario)> imprimirFormularioDefecto;
 
     static DialogosRMAClientes &instalados();
+
+    // Opens the window when it is installed; otherwise tells the user it is not available yet.
+    template <typename Ventana, typename... Argumentos>
+    static bool abrir(const Ventana &ventana, Argumentos &&...argumentos)
+    {
+        if (!ventana) {
+            avisarNoDisponible();
+            return false;
+        }
+        ventana(std::forward<Argumentos>(argumentos)...);
+        return true;
+    }
+    static void avisarNoDisponible();
 };
 
 // The module's main working screen: the company's customer RMAs as a list (one row per line)
