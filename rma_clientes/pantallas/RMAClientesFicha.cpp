@@ -239,14 +239,9 @@ QWidget *TFormMantenimientoRMAClientes::construirCabecera()
     });
     editCliente->OnConfirmarCambios = [this](TCustomBvDBEditLookup *lookup) {
         TbvRxMemoryData *fila = lookup->DataSetResultado();
-        ejecutarInformando([&] {
-            if (!fila || !fila->activo() || fila->vacio() ||
-                !m_cliente->elegirCliente(*fila, m_cliente->clienteOcasional(), TipoCliente)) {
-                editCliente->setText(CodigoClienteAnterior);
-                return;
-            }
-            editCliente->setText(m_cliente->cargarClienteCabecera());
-            mostrarDatosCliente();
+        elegirCliente([&] {
+            return fila && fila->activo() && !fila->vacio() &&
+                   m_cliente->elegirCliente(*fila, m_cliente->clienteOcasional(), TipoCliente);
         });
     };
     connect(botonClienteOcasional, &QPushButton::clicked, this, [this] { AltaClienteOcasional(); });

@@ -476,8 +476,15 @@ void TFormMantenimientoRMAClientes::accionNavegador(BotonNavegador boton)
 
 void TFormMantenimientoRMAClientes::ClienteElegido(int idCliente)
 {
+    elegirCliente([&] {
+        return m_cliente->elegirCliente(idCliente, m_cliente->clienteOcasional(), TipoCliente);
+    });
+}
+
+void TFormMantenimientoRMAClientes::elegirCliente(const std::function<bool()> &eleccion)
+{
     ejecutarInformando([&] {
-        if (!m_cliente->elegirCliente(idCliente, m_cliente->clienteOcasional(), TipoCliente)) {
+        if (!eleccion()) {
             editCliente->setText(CodigoClienteAnterior);
             return;
         }

@@ -173,6 +173,8 @@ private:
     void mostrarDatosCliente();
     void actualizarCodigoBarras();
     void actualizarBotonesLinea();
+    // Runs a choice of customer: the header shows it, or the code shown before comes back.
+    void elegirCliente(const std::function<bool()> &eleccion);
     void controlesSerieNumero(bool editables);
     // Leaving series or number with another pair: checks it and writes the RMA code.
     void comprobarSerieNumero();
