@@ -59,6 +59,7 @@ public:
     int numeroCampos() const { return static_cast<int>(m_campos.size()); }
     Campo &campo(int i) const { return *m_campos[static_cast<size_t>(i)]; }
     Campo &campo(const QString &nombre) const; // throws ErrorDataSet when absent
+    Campo &campo(const char *nombre) const { return campo(QString::fromLatin1(nombre)); }
     Campo *buscarCampo(const QString &nombre) const;
     bool tieneCampo(const QString &nombre) const { return buscarCampo(nombre) != nullptr; }
     // A calculated field, added before the first open; its value comes from alCalcularCampos.

@@ -12,11 +12,6 @@ namespace {
 
 namespace T = TextosClienteCabecera;
 
-Campo &f(ConjuntoDatos &ds, const char *nombre)
-{
-    return ds.campo(QString::fromLatin1(nombre));
-}
-
 QString texto(const ConjuntoDatos &ds, const char *nombre)
 {
     const Campo *c = ds.buscarCampo(QString::fromLatin1(nombre));
@@ -32,7 +27,7 @@ QString textoDe(const QVariant &v)
 // text longer than its column is cut: the carrier's name (35) goes into FORMAENVIO (25).
 void poner(ConjuntoDatos &ds, const char *nombre, QVariant valor)
 {
-    Campo &c = f(ds, nombre);
+    Campo &c = ds.campo(nombre);
     if (c.esTexto() && c.tamano() > 0 && !valor.isNull()) {
         const QString t = valor.toString();
         valor = t.isEmpty() ? QVariant() : QVariant(t.left(c.tamano()));
@@ -175,9 +170,9 @@ QString ClienteCabeceraRMA::cargarClienteCabecera()
 {
     TbvIBDataSet &c = m_rma.IBDSETCabeceraRMAClientes;
     if (!c.activo() || c.filaActual() < 0) return {};
-    const int idCliente = f(c, "CLIENTE").comoEntero();
+    const int idCliente = c.campo("CLIENTE").comoEntero();
     const DecisionCliente d =
-        decidirCliente(f(c, "CLIENTEOCASIONALSN").valor(), f(c, "TIPOCLIENTE").comoTexto(),
+        decidirCliente(c.campo("CLIENTEOCASIONALSN").valor(), c.campo("TIPOCLIENTE").comoTexto(),
                        codigoSuite(idCliente), codigoOcasional(idCliente));
     // Only a saved header at rest is put right: one being edited holds the user's changes,
     // which must not be posted behind the user's back.
@@ -186,7 +181,7 @@ QString ClienteCabeceraRMA::cargarClienteCabecera()
         UnidadDeTrabajo unidad(m_rma.transaccion());
         c.editar();
         try {
-            f(c, "CLIENTEOCASIONALSN").fijarValor(d.clienteOcasionalSN);
+            c.campo("CLIENTEOCASIONALSN").fijarValor(d.clienteOcasionalSN);
             c.grabar();
         } catch (...) {
             if (c.enEdicion()) c.cancelar();

@@ -35,15 +35,6 @@ QString avisoNotas(const QString &codigoRMA, const QString &notas)
 
 } // namespace TextosRMAClientes
 
-namespace {
-
-Campo &f(ConjuntoDatos &ds, const char *nombre)
-{
-    return ds.campo(QString::fromLatin1(nombre));
-}
-
-} // namespace
-
 ReglasMantenimientoRMAClientes::ReglasMantenimientoRMAClientes(TDatosRMAClientes &rma,
                                                                ContextoTrabajo &contexto)
     : m_rma(rma), m_contexto(contexto)
@@ -54,19 +45,19 @@ void ReglasMantenimientoRMAClientes::prepararGrabacion(bool enviarPortesPagados)
 {
     TbvIBDataSet &c = m_rma.IBDSETCabeceraRMAClientes;
     if (!c.enEdicion()) return;
-    f(c, "MODOENVIO")
+    c.campo("MODOENVIO")
         .fijarValor(enviarPortesPagados ? TextosRMAClientes::PortesDebidos
                                         : TextosRMAClientes::PortesPagados);
     m_rma.marcarGrabadoPorUsuario();
-    f(c, "EMPRESA").fijarValor(m_contexto.IdEmpresa);
-    f(c, "DIVISA").fijarValor(m_contexto.ParIDMonedaEmpresa);
-    f(c, "MONEDAEMPRESA").fijarValor(m_contexto.ParIDMonedaEmpresa);
+    c.campo("EMPRESA").fijarValor(m_contexto.IdEmpresa);
+    c.campo("DIVISA").fijarValor(m_contexto.ParIDMonedaEmpresa);
+    c.campo("MONEDAEMPRESA").fijarValor(m_contexto.ParIDMonedaEmpresa);
     // Recomputed from series and number by the post.
-    f(c, "RMAASIGNADO").fijarValor(QVariant());
+    c.campo("RMAASIGNADO").fijarValor(QVariant());
     if (c.estado() == EstadoConjunto::Insercion) {
-        f(c, "ESTADO").fijarValor(QStringLiteral("P"));
-        f(c, "SOLUCIONADO").fijarValor(0);
-        f(c, "FECHALIMITE")
+        c.campo("ESTADO").fijarValor(QStringLiteral("P"));
+        c.campo("SOLUCIONADO").fijarValor(0);
+        c.campo("FECHALIMITE")
             .fijarValor(QDateTime::currentDateTime().addDays(m_rma.preferencias().DiasValidezC));
     }
 }
@@ -77,19 +68,19 @@ void ReglasMantenimientoRMAClientes::DatosDefecto()
     if (!c.activo() || c.vacio()) return;
     if (!c.enEdicion()) c.editar();
     const Preferencias &p = m_rma.preferencias();
-    if (p.FechaEnvioSN == 1) f(c, "FECHAENVIO").fijarValor(QDateTime::currentDateTime());
-    if (p.Bultos > 0) f(c, "BULTOS").fijarValor(p.Bultos);
-    if (p.Peso > 0) f(c, "PESO").fijarValor(p.Peso);
+    if (p.FechaEnvioSN == 1) c.campo("FECHAENVIO").fijarValor(QDateTime::currentDateTime());
+    if (p.Bultos > 0) c.campo("BULTOS").fijarValor(p.Bultos);
+    if (p.Peso > 0) c.campo("PESO").fijarValor(p.Peso);
     if (p.IdAgencia > 0) {
         const QVector<QVariant> a = m_rma.CodigoNombreAgencia(p.IdAgencia);
         if (!a.isEmpty()) {
-            f(c, "AGENCIATRANSPORTE").fijarValor(p.IdAgencia);
-            f(c, "CODIGOAGENCIA").fijarValor(a.value(0));
-            f(c, "NOMBREAGENCIA").fijarValor(a.value(1));
-            f(c, "FORMAENVIO").fijarValor(a.value(1));
+            c.campo("AGENCIATRANSPORTE").fijarValor(p.IdAgencia);
+            c.campo("CODIGOAGENCIA").fijarValor(a.value(0));
+            c.campo("NOMBREAGENCIA").fijarValor(a.value(1));
+            c.campo("FORMAENVIO").fijarValor(a.value(1));
         }
     }
-    prepararGrabacion(f(c, "PORTESPAGADOS").comoEntero() == 1);
+    prepararGrabacion(c.campo("PORTESPAGADOS").comoEntero() == 1);
     c.grabar();
 }
 
@@ -98,7 +89,7 @@ bool ReglasMantenimientoRMAClientes::cabeceraSolucionada()
     TbvIBDataSet &c = m_rma.IBDSETCabeceraRMAClientes;
     TbvIBDataSet &l = m_rma.IBDSETLineasRMAClientes;
     if (!c.activo() || c.vacio() || c.enEdicion() || !l.activo() || l.vacio()) return false;
-    const int id = f(c, "IDCABRMA").comoEntero();
+    const int id = c.campo("IDCABRMA").comoEntero();
     TbvIBQuery &estado = m_rma.IBQEstado;
     estado.cerrar();
     estado.ParamByName(QStringLiteral("IDCABRMA"), id);
@@ -106,11 +97,11 @@ bool ReglasMantenimientoRMAClientes::cabeceraSolucionada()
     const bool abiertas = !estado.vacio();
     estado.cerrar();
     if (abiertas) return false;
-    if (f(c, "SOLUCIONADO").comoEntero() != 1 ||
-        f(c, "ESTADO").comoTexto() != QStringLiteral("C")) {
+    if (c.campo("SOLUCIONADO").comoEntero() != 1 ||
+        c.campo("ESTADO").comoTexto() != QStringLiteral("C")) {
         c.editar();
-        f(c, "SOLUCIONADO").fijarValor(1);
-        f(c, "ESTADO").fijarValor(QStringLiteral("C"));
+        c.campo("SOLUCIONADO").fijarValor(1);
+        c.campo("ESTADO").fijarValor(QStringLiteral("C"));
         c.grabar();
     }
     return true;
@@ -127,7 +118,7 @@ bool ReglasMantenimientoRMAClientes::permitirOperacionLinea(
     if (!proveedores) return true;
     TbvIBDataSet &c = m_rma.IBDSETCabeceraRMAClientes;
     const QDateTime fecha =
-        c.activo() && !c.vacio() ? f(c, "FECHAALTA").valor().toDateTime() : QDateTime();
+        c.activo() && !c.vacio() ? c.campo("FECHAALTA").valor().toDateTime() : QDateTime();
     CierreInventario cierre(*proveedores, m_contexto);
     return cierre.ComprobarCierreInventario(m_rma.IBDSETLineasRMAClientes, fecha);
 }
@@ -135,7 +126,7 @@ bool ReglasMantenimientoRMAClientes::permitirOperacionLinea(
 bool ReglasMantenimientoRMAClientes::puedeAnadir()
 {
     TbvIBDataSet &c = m_rma.IBDSETCabeceraRMAClientes;
-    if (c.activo() && (!c.vacio() || c.enEdicion()) && f(c, "ALMACEN").comoEntero() != 0)
+    if (c.activo() && (!c.vacio() || c.enEdicion()) && c.campo("ALMACEN").comoEntero() != 0)
         return true;
     MostrarAviso(TextosRMAClientes::Aviso, TextosRMAClientes::SinAlmacen);
     return false;
@@ -144,11 +135,11 @@ bool ReglasMantenimientoRMAClientes::puedeAnadir()
 bool ReglasMantenimientoRMAClientes::puedeRecepcionar()
 {
     TbvIBDataSet &l = m_rma.IBDSETLineasRMAClientes;
-    if (!l.activo() || l.vacio() || f(l, "ARTICULOENTRADA").comoEntero() == 0) {
+    if (!l.activo() || l.vacio() || l.campo("ARTICULOENTRADA").comoEntero() == 0) {
         MostrarAviso(TextosRMAClientes::Aviso, TextosRMAClientes::NadaQueRecepcionar);
         return false;
     }
-    if (f(l, "PENDIENTERECEPCION").comoEntero() != 0) {
+    if (l.campo("PENDIENTERECEPCION").comoEntero() != 0) {
         MostrarAviso(TextosRMAClientes::Aviso, TextosRMAClientes::YaRecepcionado);
         return false;
     }
@@ -159,8 +150,8 @@ bool ReglasMantenimientoRMAClientes::puedeSolucionar()
 {
     TbvIBDataSet &l = m_rma.IBDSETLineasRMAClientes;
     if (!l.activo() || l.vacio()) return false;
-    const bool recibida = f(l, "PENDIENTERECEPCION").comoEntero() != 0;
-    if (f(l, "SOLUCIONADO").comoEntero() != 0) {
+    const bool recibida = l.campo("PENDIENTERECEPCION").comoEntero() != 0;
+    if (l.campo("SOLUCIONADO").comoEntero() != 0) {
         MostrarAviso(TextosRMAClientes::Aviso,
                      recibida ? TextosRMAClientes::YaDevuelto : TextosRMAClientes::NoRecepcionado);
         return false;
@@ -175,8 +166,8 @@ bool ReglasMantenimientoRMAClientes::puedeSolucionar()
 bool ReglasMantenimientoRMAClientes::puedeCambioDirecto()
 {
     TbvIBDataSet &l = m_rma.IBDSETLineasRMAClientes;
-    return l.activo() && !l.vacio() && f(l, "PENDIENTERECEPCION").comoEntero() != 0 &&
-           f(l, "SOLUCIONADO").comoEntero() == 0;
+    return l.activo() && !l.vacio() && l.campo("PENDIENTERECEPCION").comoEntero() != 0 &&
+           l.campo("SOLUCIONADO").comoEntero() == 0;
 }
 
 bool ReglasMantenimientoRMAClientes::BorrarLinea(bool comprobarEnlace)
@@ -184,9 +175,9 @@ bool ReglasMantenimientoRMAClientes::BorrarLinea(bool comprobarEnlace)
     TbvIBDataSet &l = m_rma.IBDSETLineasRMAClientes;
     if (!l.activo() || l.vacio()) return false;
     if (comprobarEnlace &&
-        (f(l, "IDCABRMAPRO").comoEntero() != 0 || f(l, "LINEARMAPRO").comoEntero() != 0)) {
+        (l.campo("IDCABRMAPRO").comoEntero() != 0 || l.campo("LINEARMAPRO").comoEntero() != 0)) {
         MostrarAviso(TextosRMAClientes::Aviso,
-                     TextosRMAClientes::lineaEnlazadaProveedor(f(l, "RMAASIGNADO").comoTexto()));
+                     TextosRMAClientes::lineaEnlazadaProveedor(l.campo("RMAASIGNADO").comoTexto()));
         return false;
     }
     if (!PedirConfirmacion(TextosRMAClientes::Aviso, TextosRMAClientes::BorrarLinea)) return false;
@@ -200,7 +191,7 @@ int ReglasMantenimientoRMAClientes::QuitarRecepcion(const QList<int> &idsLineas)
     Transaccion &t = m_rma.transaccion();
     TbvIBDataSet &c = m_rma.IBDSETCabeceraRMAClientes;
     const QString codigoRMA =
-        c.activo() && !c.vacio() ? f(c, "RMAASIGNADO").comoTexto() : QString();
+        c.activo() && !c.vacio() ? c.campo("RMAASIGNADO").comoTexto() : QString();
     HistorialCambios historialPropio(t);
     HistorialCambios &historial =
         TDatos::instancia() ? TDatos::instancia()->historial : historialPropio;

@@ -25,20 +25,15 @@ using C = CodigosRMAClientes;
 const QString kPermisoCabecera = QStringLiteral("TIPOACCESO_CAB_RMACLIENTES");
 const QString kPermisoLineas = QStringLiteral("TIPOACCESO_LIN_RMACLIENTES");
 
-Campo &f(ConjuntoDatos &ds, const char *nombre)
-{
-    return ds.campo(QString::fromLatin1(nombre));
-}
-
 int entero(ConjuntoDatos &ds, const char *nombre)
 {
-    return f(ds, nombre).comoEntero();
+    return ds.campo(nombre).comoEntero();
 }
 
 // Sets a field only when its value differs, so an unchanged field raises no change event.
 void poner(ConjuntoDatos &ds, const char *nombre, const QVariant &valor)
 {
-    Campo &c = f(ds, nombre);
+    Campo &c = ds.campo(nombre);
     if (c.valor() != valor || c.valor().isNull() != valor.isNull()) c.fijarValor(valor);
 }
 
@@ -122,11 +117,11 @@ void TDatosRMAClientes::instalarReglasCabecera()
 
     c.eventos.alNuevoRegistro = [this](ConjuntoDatos &ds) {
         const QDateTime ahora = QDateTime::currentDateTime();
-        f(ds, "USUALTA").fijarValor(SelloUsuario(m_contexto.Usuario, ahora));
-        f(ds, "CLIENTEOCASIONALSN").fijarValor(0);
-        f(ds, "PORTES_FIJOS").fijarValor(0);
-        f(ds, "FECHAALTA").fijarValor(ahora);
-        f(ds, "FECHALIMITE").fijarValor(ahora.addDays(m_preferencias->DiasValidezC));
+        ds.campo("USUALTA").fijarValor(SelloUsuario(m_contexto.Usuario, ahora));
+        ds.campo("CLIENTEOCASIONALSN").fijarValor(0);
+        ds.campo("PORTES_FIJOS").fijarValor(0);
+        ds.campo("FECHAALTA").fijarValor(ahora);
+        ds.campo("FECHALIMITE").fijarValor(ahora.addDays(m_preferencias->DiasValidezC));
         m_clienteAnterior = 0;
         m_cargandoLista = false;
     };
@@ -146,30 +141,30 @@ void TDatosRMAClientes::instalarReglasCabecera()
     c.eventos.antesDeBorrar = antesDeCambiar(H::AccionBorrado);
 
     c.eventos.despuesDeInsertar = [this](ConjuntoDatos &ds) {
-        f(ds, "PORTESPAGADOS").fijarValor(0);
-        f(ds, "ACCESORIOS").fijarValor(0);
-        f(ds, "PRESUPUESTO").fijarValor(0);
-        f(ds, "EMPRESA").fijarValor(m_contexto.IdEmpresa);
-        f(ds, "ESTADO").fijarValor(C::EstadoPendiente);
-        f(ds, "SOLUCIONADO").fijarValor(0);
-        f(ds, "SERIE").fijarValor(m_preferencias->SerieC);
+        ds.campo("PORTESPAGADOS").fijarValor(0);
+        ds.campo("ACCESORIOS").fijarValor(0);
+        ds.campo("PRESUPUESTO").fijarValor(0);
+        ds.campo("EMPRESA").fijarValor(m_contexto.IdEmpresa);
+        ds.campo("ESTADO").fijarValor(C::EstadoPendiente);
+        ds.campo("SOLUCIONADO").fijarValor(0);
+        ds.campo("SERIE").fijarValor(m_preferencias->SerieC);
         IBQSeriesDocumentos.cerrar();
         IBQSeriesDocumentos.ParamByName(QStringLiteral("IDSERIE"), m_preferencias->SerieC);
         IBQSeriesDocumentos.abrir();
-        f(ds, "CODIGOSERIE").fijarValor(IBQSeriesDocumentos.campo(QStringLiteral("CODIGO")).valor());
-        f(ds, "NOMBRESERIE").fijarValor(IBQSeriesDocumentos.campo(QStringLiteral("NOMBRE")).valor());
+        ds.campo("CODIGOSERIE").fijarValor(IBQSeriesDocumentos.campo(QStringLiteral("CODIGO")).valor());
+        ds.campo("NOMBRESERIE").fijarValor(IBQSeriesDocumentos.campo(QStringLiteral("NOMBRE")).valor());
         IBQSeriesDocumentos.cerrar();
         TbvIBDataSet &almacenes = m_proveedores.IBDSETAlmacenes;
         if (!almacenes.activo()) m_proveedores.abrirAlmacenes(m_contexto.IdGrupoEmpresas);
         if (!almacenes.vacio()) {
             if (!almacenes.localizar(QStringLiteral("IDALMACENES"), m_preferencias->AlmacenC))
                 m_preferencias->AlmacenC = almacenes.campo(QStringLiteral("IDALMACENES")).comoEntero();
-            f(ds, "ALMACEN").fijarValor(almacenes.campo(QStringLiteral("IDALMACENES")).valor());
-            f(ds, "CODIGOALMACEN").fijarValor(almacenes.campo(QStringLiteral("CODIGO")).valor());
-            f(ds, "NOMBREALMACEN").fijarValor(almacenes.campo(QStringLiteral("NOMBRE")).valor());
+            ds.campo("ALMACEN").fijarValor(almacenes.campo(QStringLiteral("IDALMACENES")).valor());
+            ds.campo("CODIGOALMACEN").fijarValor(almacenes.campo(QStringLiteral("CODIGO")).valor());
+            ds.campo("NOMBREALMACEN").fijarValor(almacenes.campo(QStringLiteral("NOMBRE")).valor());
         }
-        m_serieAnterior = f(ds, "SERIE").valor();
-        m_numeroAnterior = f(ds, "NUMERO").valor();
+        m_serieAnterior = ds.campo("SERIE").valor();
+        m_numeroAnterior = ds.campo("NUMERO").valor();
     };
 
     c.alCambiarCampo(QStringLiteral("SERIE"), [this](Campo &campo) {
@@ -177,7 +172,7 @@ void TDatosRMAClientes::instalarReglasCabecera()
         if (ds.estado() != EstadoConjunto::Insercion) return;
         ObtenerNumeroRMACliente(ds, 1);
         if (enlaces.numeroGenerado) enlaces.numeroGenerado();
-        f(ds, "FECHAALTA").fijarValor(QDateTime::currentDateTime());
+        ds.campo("FECHAALTA").fijarValor(QDateTime::currentDateTime());
     });
     c.alCambiarCampo(QStringLiteral("NUMERO"), [this](Campo &) {
         if (enlaces.pantallaVisible && enlaces.pantallaVisible() && enlaces.refrescarSerieNumero)
@@ -195,13 +190,13 @@ void TDatosRMAClientes::instalarReglasCabecera()
         }
         if (ds.enEdicion() && enlaces.pantallaVisible && enlaces.pantallaVisible() &&
             enlaces.tipoClientePantalla)
-            f(ds, "TIPOCLIENTE").fijarValor(enlaces.tipoClientePantalla());
+            ds.campo("TIPOCLIENTE").fijarValor(enlaces.tipoClientePantalla());
     });
 
     c.eventos.despuesDeEditar = [this](ConjuntoDatos &ds) {
-        f(ds, "USUMODIFICACION").fijarValor(SelloUsuario(m_contexto.Usuario));
-        m_serieAnterior = f(ds, "SERIE").valor();
-        m_numeroAnterior = f(ds, "NUMERO").valor();
+        ds.campo("USUMODIFICACION").fijarValor(SelloUsuario(m_contexto.Usuario));
+        m_serieAnterior = ds.campo("SERIE").valor();
+        m_numeroAnterior = ds.campo("NUMERO").valor();
         m_clienteAnterior = entero(ds, "CLIENTE");
     };
 
@@ -209,11 +204,11 @@ void TDatosRMAClientes::instalarReglasCabecera()
         m_accionCabecera = accionDe(ds);
         m_pesoId = -1;
         if (m_accionCabecera == H::AccionAlta)
-            f(ds, "USUALTA").fijarValor(f(ds, "USUALTA").comoTexto().left(25));
-        f(ds, "EMPRESA").fijarValor(m_contexto.IdEmpresa);
+            ds.campo("USUALTA").fijarValor(ds.campo("USUALTA").comoTexto().left(25));
+        ds.campo("EMPRESA").fijarValor(m_contexto.IdEmpresa);
         // Two RMAs of a company must never share series and number, whoever typed them.
-        const QVariant serie = f(ds, "SERIE").valor();
-        const QVariant numero = f(ds, "NUMERO").valor();
+        const QVariant serie = ds.campo("SERIE").valor();
+        const QVariant numero = ds.campo("NUMERO").valor();
         if (numero.toLongLong() > 0 &&
             (m_accionCabecera == H::AccionAlta || serie != m_serieAnterior || numero != m_numeroAnterior)) {
             const QVector<QVariant> usado = m_sentencias.ejecutarUna(
@@ -223,32 +218,32 @@ void TDatosRMAClientes::instalarReglasCabecera()
                 {{QStringLiteral("ParIdEmpresa"), m_contexto.IdEmpresa},
                  {QStringLiteral("ParIdSerie"), serie},
                  {QStringLiteral("ParNumero"), numero},
-                 {QStringLiteral("ParIdCabRma"), f(ds, "IDCABRMA").valor().toInt()}});
+                 {QStringLiteral("ParIdCabRma"), ds.campo("IDCABRMA").valor().toInt()}});
             if (usado.value(0).toLongLong() > 0) {
                 MostrarAviso(TextosMensajes::Aviso,
                              QStringLiteral("La Serie y el Número Introducido ya existe."));
                 if (m_accionCabecera == H::AccionModificacion) {
-                    f(ds, "SERIE").fijarValor(m_serieAnterior);
-                    f(ds, "NUMERO").fijarValor(m_numeroAnterior);
+                    ds.campo("SERIE").fijarValor(m_serieAnterior);
+                    ds.campo("NUMERO").fijarValor(m_numeroAnterior);
                 }
                 throw OperacionAbortada();
             }
         }
-        if (f(ds, "RMAASIGNADO").comoTexto().trimmed().isEmpty())
-            f(ds, "RMAASIGNADO")
-                .fijarValor(CodigoRMA(f(ds, "CODIGOSERIE").comoTexto(), f(ds, "NUMERO").comoEntero64()));
+        if (ds.campo("RMAASIGNADO").comoTexto().trimmed().isEmpty())
+            ds.campo("RMAASIGNADO")
+                .fijarValor(CodigoRMA(ds.campo("CODIGOSERIE").comoTexto(), ds.campo("NUMERO").comoEntero64()));
         if (entero(ds, "ALMACEN") == 0)
-            f(ds, "ALMACEN").fijarValor(RevisarAlmacen(QStringLiteral("C"), QStringLiteral("D")));
+            ds.campo("ALMACEN").fijarValor(RevisarAlmacen(QStringLiteral("C"), QStringLiteral("D")));
         TDatos *datos = TDatos::instancia();
         if (datos && datos->ExisteTransporte) {
             const Preferencias &p = *m_preferencias;
-            if (f(ds, "BULTOS").comoDouble() == 0 && p.Bultos > 0) f(ds, "BULTOS").fijarValor(p.Bultos);
-            if (f(ds, "PESO").comoDouble() == 0 && p.Peso > 0) f(ds, "PESO").fijarValor(p.Peso);
+            if (ds.campo("BULTOS").comoDouble() == 0 && p.Bultos > 0) ds.campo("BULTOS").fijarValor(p.Bultos);
+            if (ds.campo("PESO").comoDouble() == 0 && p.Peso > 0) ds.campo("PESO").fijarValor(p.Peso);
             if (entero(ds, "AGENCIATRANSPORTE") == 0 && p.IdAgencia > 0) {
-                f(ds, "AGENCIATRANSPORTE").fijarValor(p.IdAgencia);
+                ds.campo("AGENCIATRANSPORTE").fijarValor(p.IdAgencia);
                 const QVector<QVariant> a = CodigoNombreAgencia(p.IdAgencia);
-                f(ds, "CODIGOAGENCIA").fijarValor(a.value(0));
-                f(ds, "NOMBREAGENCIA").fijarValor(a.value(1));
+                ds.campo("CODIGOAGENCIA").fijarValor(a.value(0));
+                ds.campo("NOMBREAGENCIA").fijarValor(a.value(1));
             }
         }
     };
@@ -263,7 +258,7 @@ void TDatosRMAClientes::instalarReglasCabecera()
     };
     c.eventos.alCalcularCampos = [this](ConjuntoDatos &ds) {
         const int id = entero(ds, "IDCABRMA");
-        f(ds, "PesoTotalRMA").fijarValor(id > 0 && ds.estado() == EstadoConjunto::Navegacion
+        ds.campo("PesoTotalRMA").fijarValor(id > 0 && ds.estado() == EstadoConjunto::Navegacion
                                              ? pesoRMA(id)
                                              : (id == m_pesoId ? m_peso : 0.0));
     };
@@ -302,41 +297,41 @@ void TDatosRMAClientes::envioAlCliente()
 {
     TbvIBDataSet &c = IBDSETCabeceraRMAClientes;
     TbvIBDataSet &l = IBDSETLineasRMAClientes;
-    if (entero(c, "AGENCIATRANSPORTE") <= 0 || f(c, "FECHAENVIO").esNulo()) return;
+    if (entero(c, "AGENCIATRANSPORTE") <= 0 || c.campo("FECHAENVIO").esNulo()) return;
     const bool hayLinea = l.activo() && !l.vacio();
     if (hayLinea && entero(l, "AVISOENVIOSN") == 0) {
-        const QString codigo = f(c, "RMAASIGNADO").comoTexto();
-        const QString agencia = f(c, "NOMBREAGENCIA").comoTexto();
+        const QString codigo = c.campo("RMAASIGNADO").comoTexto();
+        const QString agencia = c.campo("NOMBREAGENCIA").comoTexto();
         auto marcarAviso = [&] {
             if (!l.enEdicion()) l.editar();
-            f(l, "AVISOENVIOSN").fijarValor(1);
-            f(l, "FECHAAVISOENVIO").fijarValor(QDateTime::currentDateTime());
+            l.campo("AVISOENVIOSN").fijarValor(1);
+            l.campo("FECHAAVISOENVIO").fijarValor(QDateTime::currentDateTime());
         };
         if (m_preferencias->CorreoSolucion == 1 && enlaces.enviarAvisoEmail) {
             if (!l.enEdicion()) l.editar();
-            if (enlaces.enviarAvisoEmail({QStringLiteral("S"), f(c, "EMAILCONTACTO").comoTexto(), codigo,
-                                          agencia, f(l, "NOMBREARTICULO").comoTexto()}))
+            if (enlaces.enviarAvisoEmail({QStringLiteral("S"), c.campo("EMAILCONTACTO").comoTexto(), codigo,
+                                          agencia, l.campo("NOMBREARTICULO").comoTexto()}))
                 marcarAviso();
         }
         if (m_preferencias->SMSSolucion == 1 && enlaces.enviarAvisoSMS &&
             enlaces.enviarAvisoSMS(
-                {QStringLiteral("S"), f(c, "MOVILCONTACTO").comoTexto(), codigo, agencia, {}})) {
+                {QStringLiteral("S"), c.campo("MOVILCONTACTO").comoTexto(), codigo, agencia, {}})) {
             marcarAviso();
             l.grabar();
         }
         if (l.enEdicion()) l.grabar();
     }
     if (entero(c, "SOLUCIONADO") == 1 || !hayLinea) return;
-    const QVariant fechaEnvio = f(c, "FECHAENVIO").valor();
+    const QVariant fechaEnvio = c.campo("FECHAENVIO").valor();
     const int idCabecera = entero(c, "IDCABRMA");
-    const QVariant actual = f(l, "IDLINRMA").valor();
+    const QVariant actual = l.campo("IDLINRMA").valor();
     l.leerTodo();
     for (int i = 0; i < l.recuento(); ++i) {
         l.moverA(i);
-        if (entero(l, "SOLUCIONADO") != 1 || f(l, "ESTADOARTICULO").comoTexto() == C::SituacionEnviadoCliente)
+        if (entero(l, "SOLUCIONADO") != 1 || l.campo("ESTADOARTICULO").comoTexto() == C::SituacionEnviadoCliente)
             continue;
         l.editar();
-        f(l, "ESTADOARTICULO").fijarValor(C::SituacionEnviadoCliente);
+        l.campo("ESTADOARTICULO").fijarValor(C::SituacionEnviadoCliente);
         poner(l, "FECHAENVIO", fechaEnvio);
         l.grabar();
     }
@@ -344,8 +339,8 @@ void TDatosRMAClientes::envioAlCliente()
     l.localizar(QStringLiteral("IDLINRMA"), actual);
     if (entero(c, "SOLUCIONADO") != 1 && !hayLineasAbiertas(idCabecera)) {
         c.editar();
-        f(c, "SOLUCIONADO").fijarValor(1);
-        f(c, "ESTADO").fijarValor(C::EstadoSolucionado);
+        c.campo("SOLUCIONADO").fijarValor(1);
+        c.campo("ESTADO").fijarValor(C::EstadoSolucionado);
         c.grabar();
     }
 }
@@ -354,20 +349,20 @@ void TDatosRMAClientes::envioAlCliente()
 
 void TDatosRMAClientes::lineaNuevoRegistro(ConjuntoDatos &ds, bool modulo)
 {
-    f(ds, "ESTADOARTICULO").fijarValor(C::SituacionPendienteGestion);
+    ds.campo("ESTADOARTICULO").fijarValor(C::SituacionPendienteGestion);
     for (const char *flag : {"AVISOALTASN", "AVISORECEPCIONSN", "AVISOENVIOSN", "RECEPCIONADOENALMACEN",
                              "PORTESPAGADOS", "SOLUCIONADO", "PENDIENTERECEPCION", "FABRICANTE",
                              "SELECCIONARARTICULO", "GARANTIA", "ACTUALIZARWEBSN"})
-        f(ds, flag).fijarValor(0);
-    if (modulo) f(ds, "GENERADOMOVALMACENENTRADA").fijarValor(0);
+        ds.campo(flag).fijarValor(0);
+    if (modulo) ds.campo("GENERADOMOVALMACENENTRADA").fijarValor(0);
     // A new line belongs to the header on screen and goes after its last line.
     TbvIBDataSet &c = IBDSETCabeceraRMAClientes;
-    if (f(ds, "CABRMA").esNulo() && c.activo() && !c.vacio()) f(ds, "CABRMA").fijarValor(f(c, "IDCABRMA").valor());
-    if (f(ds, "LINEA").esNulo() && !f(ds, "CABRMA").esNulo()) {
+    if (ds.campo("CABRMA").esNulo() && c.activo() && !c.vacio()) ds.campo("CABRMA").fijarValor(c.campo("IDCABRMA").valor());
+    if (ds.campo("LINEA").esNulo() && !ds.campo("CABRMA").esNulo()) {
         const QVector<QVariant> m = m_sentencias.ejecutarUna(
             QStringLiteral("SELECT MAX(LINEA) FROM LINEASRMACLIENTES WHERE (CABRMA = :CABRMA)"),
-            {{QStringLiteral("CABRMA"), f(ds, "CABRMA").valor()}});
-        f(ds, "LINEA").fijarValor(m.value(0).toInt() + 1);
+            {{QStringLiteral("CABRMA"), ds.campo("CABRMA").valor()}});
+        ds.campo("LINEA").fijarValor(m.value(0).toInt() + 1);
     }
     // Nothing was remembered for a new line: it starts from its own defaults.
     m_recepcionAnterior = 0;
@@ -386,8 +381,8 @@ void TDatosRMAClientes::lineaAntesDeCambiar(ConjuntoDatos &ds, int accion)
 
 void TDatosRMAClientes::lineaDespuesDeEditar(ConjuntoDatos &ds)
 {
-    f(ds, "FECHAMODIFICACION").fijarValor(QDateTime::currentDateTime());
-    m_situacionAnterior = f(ds, "ESTADOARTICULO").comoTexto();
+    ds.campo("FECHAMODIFICACION").fijarValor(QDateTime::currentDateTime());
+    m_situacionAnterior = ds.campo("ESTADOARTICULO").comoTexto();
     m_recepcionAnterior = entero(ds, "PENDIENTERECEPCION");
     m_solucionadoAnterior = entero(ds, "SOLUCIONADO");
 }
@@ -396,14 +391,14 @@ void TDatosRMAClientes::lineaAntesDeGrabar(ConjuntoDatos &ds)
 {
     m_accionLinea = accionDe(ds);
     if (entero(ds, "ALMACENENTRADA") == 0)
-        f(ds, "ALMACENENTRADA").fijarValor(RevisarAlmacen(QStringLiteral("C"), QStringLiteral("E")));
+        ds.campo("ALMACENENTRADA").fijarValor(RevisarAlmacen(QStringLiteral("C"), QStringLiteral("E")));
     const int serieWeb = m_preferencias->IdSerieWeb;
     if (serieWeb != 0 && entero(ds, "LINEA") == 1 && serieDeCabecera(entero(ds, "CABRMA")) == serieWeb) {
-        const QString situacion = f(ds, "ESTADOARTICULO").comoTexto();
+        const QString situacion = ds.campo("ESTADOARTICULO").comoTexto();
         if (entero(ds, "PENDIENTERECEPCION") != m_recepcionAnterior ||
             entero(ds, "SOLUCIONADO") != m_solucionadoAnterior ||
             (situacion == C::SituacionEnviadoCliente && m_situacionAnterior != C::SituacionEnviadoCliente))
-            f(ds, "ACTUALIZARWEBSN").fijarValor(1);
+            ds.campo("ACTUALIZARWEBSN").fijarValor(1);
     }
 }
 
@@ -446,9 +441,9 @@ void TDatosRMAClientes::instalarReglasLineasModulo()
                                             "Proveedor para poder borrar la Línea"));
             throw OperacionAbortada();
         }
-        m_lineaBorrada = {f(ds, "TIPOSOLUCION").comoTexto(), f(ds, "NUMSERIEENTRADA").valor(),
-                          f(ds, "NUMSERIENUEVO").valor(),    f(ds, "NUMLOTEENTRADA").valor(),
-                          f(ds, "NUMLOTENUEVO").valor(),     entero(ds, "FABRICANTE")};
+        m_lineaBorrada = {ds.campo("TIPOSOLUCION").comoTexto(), ds.campo("NUMSERIEENTRADA").valor(),
+                          ds.campo("NUMSERIENUEVO").valor(),    ds.campo("NUMLOTEENTRADA").valor(),
+                          ds.campo("NUMLOTENUEVO").valor(),     entero(ds, "FABRICANTE")};
     };
     l.eventos.despuesDeEditar = [this](ConjuntoDatos &ds) { lineaDespuesDeEditar(ds); };
     l.eventos.antesDeGrabar = [this](ConjuntoDatos &ds) { lineaAntesDeGrabar(ds); };
@@ -465,7 +460,7 @@ void TDatosRMAClientes::lineaDespuesDeGrabar()
     historial(H::FaseGrabado, m_accionLinea, l);
     if (m_grabadoPorUsuario) return;
     const int idCabecera = entero(l, "CABRMA");
-    const QVariant idLinea = f(l, "IDLINRMA").valor();
+    const QVariant idLinea = l.campo("IDLINRMA").valor();
     TDatos *datos = TDatos::instancia();
     if (datos && datos->ExisteTransporte && entero(l, "ARTICULONUEVO") > 0) {
         ControlDatosTransporte();
@@ -551,7 +546,7 @@ void TDatosRMAClientes::instalarReglasAccesorios()
     RxArticulos.eventos.antesDeGrabar = [this](ConjuntoDatos &ds) {
         if (m_cargandoAccesorios) return;
         if (ds.estado() == EstadoConjunto::Insercion && tAccesorios.activo())
-            f(ds, "IdArticulos").fijarValor(tAccesorios.campo(QStringLiteral("ARTICULO")).valor());
+            ds.campo("IdArticulos").fijarValor(tAccesorios.campo(QStringLiteral("ARTICULO")).valor());
         if (tAccesorios.enEdicion()) tAccesorios.grabar();
     };
     RxArticulos.eventos.despuesDeCancelar = [this](ConjuntoDatos &) {
@@ -561,14 +556,14 @@ void TDatosRMAClientes::instalarReglasAccesorios()
         if (!m_cargandoAccesorios && tAccesorios.activo() && !tAccesorios.vacio()) tAccesorios.borrar();
     };
     tAccesorios.eventos.alNuevoRegistro = [this](ConjuntoDatos &ds) {
-        f(ds, "ARTICULO").fijarValor(m_articuloAccesorio);
-        f(ds, "CODIGOARTICULO").fijarValor(m_codigoArticuloAccesorio);
-        f(ds, "NOMBREARTICULO").fijarValor(m_nombreArticuloAccesorio);
+        ds.campo("ARTICULO").fijarValor(m_articuloAccesorio);
+        ds.campo("CODIGOARTICULO").fijarValor(m_codigoArticuloAccesorio);
+        ds.campo("NOMBREARTICULO").fijarValor(m_nombreArticuloAccesorio);
     };
     tAccesorios.eventos.despuesDeGrabar = [this](ConjuntoDatos &ds) {
-        m_articuloAccesorio = f(ds, "ARTICULO").valor();
-        m_codigoArticuloAccesorio = f(ds, "CODIGOARTICULO").comoTexto();
-        m_nombreArticuloAccesorio = f(ds, "NOMBREARTICULO").comoTexto();
+        m_articuloAccesorio = ds.campo("ARTICULO").valor();
+        m_codigoArticuloAccesorio = ds.campo("CODIGOARTICULO").comoTexto();
+        m_nombreArticuloAccesorio = ds.campo("NOMBREARTICULO").comoTexto();
     };
 }
 
@@ -576,14 +571,14 @@ void TDatosRMAClientes::instalarReglasAverias()
 {
     TbvIBDataSet &a = IBDSETAverias;
     a.eventos.alNuevoRegistro = [this](ConjuntoDatos &ds) {
-        f(ds, "FECHAALTA").fijarValor(QDateTime::currentDateTime());
-        f(ds, "USUARIOALTA").fijarValor(m_contexto.IdUsuario);
-        f(ds, "GRUPOEMPRESAS").fijarValor(m_contexto.IdGrupoEmpresas);
-        f(ds, "TIPO").fijarValor(TipoAveriasLocalizaciones);
+        ds.campo("FECHAALTA").fijarValor(QDateTime::currentDateTime());
+        ds.campo("USUARIOALTA").fijarValor(m_contexto.IdUsuario);
+        ds.campo("GRUPOEMPRESAS").fijarValor(m_contexto.IdGrupoEmpresas);
+        ds.campo("TIPO").fijarValor(TipoAveriasLocalizaciones);
     };
     a.eventos.despuesDeEditar = [this](ConjuntoDatos &ds) {
-        f(ds, "FECHAMODIFICACION").fijarValor(QDateTime::currentDateTime());
-        f(ds, "USUARIOMODIFICACION").fijarValor(m_contexto.IdUsuario);
+        ds.campo("FECHAMODIFICACION").fijarValor(QDateTime::currentDateTime());
+        ds.campo("USUARIOMODIFICACION").fijarValor(m_contexto.IdUsuario);
     };
     a.eventos.antesDeGrabar = [this](ConjuntoDatos &ds) {
         const QVector<QVariant> usado = m_sentencias.ejecutarUna(
@@ -591,8 +586,8 @@ void TDatosRMAClientes::instalarReglasAverias()
                            "AND (CODIGO = :CODIGO) AND (TIPO = :TIPO) "
                            "AND (IDAVERIASLOCALIZACIONES <> :ID)"),
             {{QStringLiteral("GRUPO"), m_contexto.IdGrupoEmpresas},
-             {QStringLiteral("CODIGO"), f(ds, "CODIGO").valor()},
-             {QStringLiteral("TIPO"), f(ds, "TIPO").valor()},
+             {QStringLiteral("CODIGO"), ds.campo("CODIGO").valor()},
+             {QStringLiteral("TIPO"), ds.campo("TIPO").valor()},
              {QStringLiteral("ID"), entero(ds, "IDAVERIASLOCALIZACIONES")}});
         if (usado.value(0).toLongLong() > 0) {
             MostrarAvisoSimple(QStringLiteral("El Código introducido ya existe vuelva a intentarlo"));

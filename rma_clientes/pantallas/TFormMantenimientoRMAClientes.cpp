@@ -30,15 +30,6 @@
 
 namespace rma {
 
-namespace {
-
-Campo &f(ConjuntoDatos &ds, const char *nombre)
-{
-    return ds.campo(QString::fromLatin1(nombre));
-}
-
-} // namespace
-
 DialogosRMAClientes &DialogosRMAClientes::instalados()
 {
     static DialogosRMAClientes d;
@@ -292,7 +283,7 @@ void TFormMantenimientoRMAClientes::CargarRMAActual()
     {
         TbvIBQuery &compras = m_rma.QDatosdeCompras;
         compras.cerrar();
-        const int serie = l.activo() && !l.vacio() ? f(l, "NUMSERIEENTRADA").comoEntero() : 0;
+        const int serie = l.activo() && !l.vacio() ? l.campo("NUMSERIEENTRADA").comoEntero() : 0;
         if (serie > 0) {
             compras.ParamByName(QStringLiteral("IDNUMEROSERIE"), serie);
             compras.abrir();

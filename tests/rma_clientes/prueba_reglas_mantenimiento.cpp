@@ -44,10 +44,14 @@ TEST(ReglasMantenimientoRMAClientes, OperacionesDeLineaSegunSuEstado)
         e.lineas().ultimo();
         e.mensajes.dialogos.clear();
         EXPECT_EQ(reglas.puedeRecepcionar(), c.recepcion);
-        if (!c.recepcion) EXPECT_EQ(e.mensajes.ultimo().texto, yaRecibida);
+        if (!c.recepcion) {
+            EXPECT_EQ(e.mensajes.ultimo().texto, yaRecibida);
+        }
         EXPECT_EQ(reglas.puedeSolucionar(), c.solucion);
         EXPECT_EQ(reglas.puedeCambioDirecto(), c.cambio);
-        if (!c.solucion) EXPECT_EQ(e.mensajes.ultimo().texto, c.aviso);
+        if (!c.solucion) {
+            EXPECT_EQ(e.mensajes.ultimo().texto, c.aviso);
+        }
     }
 }
 
