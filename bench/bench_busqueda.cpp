@@ -164,8 +164,7 @@ int main(int argc, char **argv)
 
     auto sinVentana = [&](TipoBusqueda tipo, bool minusculas) {
         BusquedaLookup b;
-        b.DataBase = &t;
-        aplicarDefinicion(b, definicionBusqueda(tipo), 1, 1);
+        aplicarDefinicion(b, definicionBusqueda(tipo), {t, 1, 1});
         int confirmadas = 0;
         b.OnConfirmarCambios = [&] { ++confirmadas; };
         b.CargarDataSetResultadoSinVentana(series.first(), true); // warm-up

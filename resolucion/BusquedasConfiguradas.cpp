@@ -177,13 +177,14 @@ DefinicionBusqueda definicionBusqueda(TipoBusqueda tipo)
 }
 
 void aplicarDefinicion(BusquedaLookup &busqueda, const DefinicionBusqueda &definicion,
-                       int idEmpresa, int idGrupo)
+                       const AmbitoBusqueda &ambito)
 {
+    busqueda.DataBase = &ambito.transaccion;
     busqueda.SQL = definicion.SQL;
     busqueda.SQLSinVentana = definicion.SQLSinVentana;
     busqueda.OpcionesBusqueda = definicion.OpcionesBusqueda;
     busqueda.CondicionesLectorCodigos = definicion.CondicionesLectorCodigos;
-    busqueda.ValorGrupoEmpresas = definicion.porEmpresa ? idEmpresa : idGrupo;
+    busqueda.ValorGrupoEmpresas = definicion.porEmpresa ? ambito.idEmpresa : ambito.idGrupo;
 }
 
 } // namespace rma

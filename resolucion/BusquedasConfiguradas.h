@@ -8,6 +8,7 @@
 namespace rma {
 
 class BusquedaLookup;
+class Transaccion;
 
 // The kinds of row a field of the module names.
 enum class TipoBusqueda {
@@ -47,9 +48,18 @@ struct DefinicionBusqueda
 
 DefinicionBusqueda definicionBusqueda(TipoBusqueda tipo);
 
-// Configures a lookup with a definition; `idEmpresa` / `idGrupo` are the working context's and
-// give ValorGrupoEmpresas by the definition's filter.
+// Where a lookup searches: the transaction its queries run on and the working company and
+// group, which give ValorGrupoEmpresas by the definition's filter. A lookup is never configured
+// without one, so no screen can leave its lookups without a database.
+struct AmbitoBusqueda
+{
+    Transaccion &transaccion;
+    int idEmpresa = 0;
+    int idGrupo = 0;
+};
+
+// Configures a lookup with a definition over its scope.
 void aplicarDefinicion(BusquedaLookup &busqueda, const DefinicionBusqueda &definicion,
-                       int idEmpresa, int idGrupo);
+                       const AmbitoBusqueda &ambito);
 
 } // namespace rma

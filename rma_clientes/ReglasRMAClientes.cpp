@@ -201,6 +201,15 @@ void TDatosRMAClientes::instalarReglasCabecera()
     };
 
     c.eventos.antesDeGrabar = [this](ConjuntoDatos &ds) {
+        // What the table cannot hold empty is asked for here, before any statement runs.
+        for (const auto &[columna, texto] :
+             {std::pair{"CLIENTE", "Falta el cliente del RMA."},
+              std::pair{"FECHAALTA", "Falta la fecha de alta del RMA."}}) {
+            if (ds.campo(columna).esNulo()) {
+                MostrarAviso(TextosMensajes::Aviso, QString::fromUtf8(texto));
+                throw OperacionAbortada();
+            }
+        }
         m_accionCabecera = accionDe(ds);
         m_pesoId = -1;
         if (m_accionCabecera == H::AccionAlta)

@@ -128,9 +128,9 @@ void TCustomBvDBEditLookup::resizeEvent(QResizeEvent *evento)
     colocarBoton();
 }
 
-void TCustomBvDBEditLookup::configurar(const DefinicionBusqueda &d, int idEmpresa, int idGrupo)
+void TCustomBvDBEditLookup::configurar(const DefinicionBusqueda &d, const AmbitoBusqueda &ambito)
 {
-    aplicarDefinicion(*m_busqueda, d, idEmpresa, idGrupo);
+    aplicarDefinicion(*m_busqueda, d, ambito);
     FormatoCampos = d.FormatoCampos;
     OrigenFormatoCampos = d.OrigenFormatoCampos;
     Caption_Ventana = d.Caption_Ventana;

@@ -91,8 +91,8 @@ public:
     int idEmpresaBusqueda() const { return ValorGrupoEmpresas; }
     void setIdEmpresaBusqueda(int id) { ValorGrupoEmpresas = id; }
 
-    // Takes a configured search of one kind over the working company or group.
-    void configurar(const DefinicionBusqueda &definicion, int idEmpresa, int idGrupo);
+    // Takes a configured search of one kind, with the database and company it searches.
+    void configurar(const DefinicionBusqueda &definicion, const AmbitoBusqueda &ambito);
 
     // --- events
     std::function<void(TCustomBvDBEditLookup *)> OnConfirmarCambios;

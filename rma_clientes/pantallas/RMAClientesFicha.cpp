@@ -135,9 +135,14 @@ void TFormMantenimientoRMAClientes::construirFicha()
     connect(botonFormulario2, &QPushButton::clicked, this, [defecto] { defecto(2); });
 }
 
+AmbitoBusqueda TFormMantenimientoRMAClientes::ambitoBusqueda() const
+{
+    const ContextoTrabajo &ctx = *ContextoTrabajo::actual();
+    return {m_rma.transaccion(), ctx.IdEmpresa, ctx.IdGrupoEmpresas};
+}
+
 QWidget *TFormMantenimientoRMAClientes::construirCabecera()
 {
-    ContextoTrabajo &ctx = *ContextoTrabajo::actual();
     TDatosRMAProveedores &prov = *TDatosRMAProveedores::instancia();
     ConjuntoDatos *c = &m_rma.IBDSETCabeceraRMAClientes;
     auto *grupo = new TbvGroupBox(QStringLiteral("Cabecera del RMA"));
@@ -167,8 +172,7 @@ QWidget *TFormMantenimientoRMAClientes::construirCabecera()
 
     editCliente = new TbvDBEditLookup;
     editCliente->setObjectName(QStringLiteral("bvDBEditLookupCliente"));
-    editCliente->configurar(ClienteCabeceraRMA::definicionBusqueda(false), ctx.IdEmpresa,
-                            ctx.IdGrupoEmpresas);
+    editCliente->configurar(ClienteCabeceraRMA::definicionBusqueda(false), ambitoBusqueda());
     editCliente->installEventFilter(this);
     botonClienteOcasional = new QPushButton(QStringLiteral("Alta Cliente Ocasional"));
     botonClienteOcasional->setObjectName(QStringLiteral("BotonAltaClienteOcasional"));
@@ -616,10 +620,9 @@ bool TFormMantenimientoRMAClientes::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (objeto == editCliente && evento->type() == QEvent::FocusIn) {
         CodigoClienteAnterior = editCliente->text();
-        const ContextoTrabajo &ctx = *ContextoTrabajo::actual();
         editCliente->configurar(
-            ClienteCabeceraRMA::definicionBusqueda(m_cliente->clienteOcasional()), ctx.IdEmpresa,
-            ctx.IdGrupoEmpresas);
+            ClienteCabeceraRMA::definicionBusqueda(m_cliente->clienteOcasional()),
+            ambitoBusqueda());
     } else if ((objeto == comboSerie || objeto == editNumero) &&
                evento->type() == QEvent::FocusOut) {
         // The control writes its field while it loses the focus: look once that is done.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BusquedasConfiguradas.h"
 #include "ReglasMantenimientoRMAClientes.h"
 #include "TFormMantenimientoRMA.h"
 #include "TbvIBQuery.h"
@@ -164,6 +165,8 @@ protected:
 
 private:
     void construirFicha();
+    // The company, group and transaction the screen's lookups search.
+    AmbitoBusqueda ambitoBusqueda() const;
     QWidget *construirCabecera();
     QWidget *construirPaginasCabecera();
     QWidget *construirLineas();

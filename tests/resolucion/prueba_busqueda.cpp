@@ -41,8 +41,7 @@ protected:
     std::unique_ptr<BusquedaLookup> lookup(TipoBusqueda tipo, int empresa = 1, int grupo = 1)
     {
         auto b = std::make_unique<BusquedaLookup>();
-        b->DataBase = &bd->transaccion();
-        aplicarDefinicion(*b, definicionBusqueda(tipo), empresa, grupo);
+        aplicarDefinicion(*b, definicionBusqueda(tipo), {bd->transaccion(), empresa, grupo});
         b->OnConfirmarCambios = [this, p = b.get()] {
             ++confirmaciones;
             // The row is readable inside the event.

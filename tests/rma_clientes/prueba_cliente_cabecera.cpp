@@ -491,8 +491,8 @@ TEST(ClienteCabeceraRMA, BusquedasDeClientes)
     for (const bool ocasional : {false, true}) {
         SCOPED_TRACE(ocasional ? "ocasionales" : "de la suite");
         BusquedaLookup b;
-        b.DataBase = &e.transaccion();
-        aplicarDefinicion(b, ClienteCabeceraRMA::definicionBusqueda(ocasional), kEmpresa, kGrupo);
+        aplicarDefinicion(b, ClienteCabeceraRMA::definicionBusqueda(ocasional),
+                          {e.transaccion(), kEmpresa, kGrupo});
         QVariantHash leido;
         bool elegido = false;
         b.OnConfirmarCambios = [&] {

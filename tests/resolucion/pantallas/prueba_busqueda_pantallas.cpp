@@ -58,8 +58,7 @@ protected:
         capa->addWidget(etiqueta);
         capa->addWidget(edit);
         capa->addWidget(despues);
-        edit->DataBase = &bd->transaccion();
-        edit->configurar(definicionBusqueda(TipoBusqueda::Articulo), 1, 1);
+        edit->configurar(definicionBusqueda(TipoBusqueda::Articulo), {bd->transaccion(), 1, 1});
         edit->OnConfirmarCambios = [this](TCustomBvDBEditLookup *e) {
             ++confirmaciones;
             leido = e->DataSetResultado()->campo(0).comoTexto();
