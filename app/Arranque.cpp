@@ -5,6 +5,7 @@
 #include "InfoVersion.h"
 #include "ModulosDatos.h"
 #include "ServicioMensajes.h"
+#include "TerminacionPorSenal.h"
 
 #include <QDebug>
 
@@ -87,6 +88,8 @@ bool Arranque::ejecutar(const ParametrosArranque &parametros)
     }
 
     conectarPrincipal(ctx.Usuario, clave);
+    // The engine's first attachment took SIGINT and SIGTERM for itself.
+    TerminacionPorSenal::reinstalar();
     abrirContexto();
 
     const QString descripcion = LeerInfoVersion(ficheroEjecutable(), QStringLiteral("FileDescription"));

@@ -15,6 +15,7 @@
 #include "Proceso.h"
 #include "ServicioMensajesQt.h"
 #include "TFormPrincipal.h"
+#include "TerminacionPorSenal.h"
 #include "TraduccionesQt.h"
 #include "VersionModulo.h"
 
@@ -47,6 +48,9 @@ int main(int argc, char **argv)
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     instalarTraduccionesQt(app);
     registrarBloqueVersion(bloqueVersionModulo());
+    // From here on the end of the session closes the program in order (start-up takes the
+    // signals back from the database engine once connected).
+    TerminacionPorSenal terminacion;
 
     const ParametrosArranque parametros = ParametrosArranque::desdeProceso(QCoreApplication::arguments());
     ocultarClaves(argc, argv);
@@ -72,7 +76,18 @@ int main(int argc, char **argv)
             registrarPantallasPermisosPreferencias(ventana.registro(), modulos, preferencias);
             ventana.actualizarEntradas();
             mensajes.setVentanaPrincipal(&ventana);
+            const auto terminar = [&ventana](int senal) {
+                ventana.cerrarSinPreguntar(
+                    QStringLiteral("recibida la señal %1").arg(TerminacionPorSenal::nombre(senal)));
+            };
+            QObject::connect(&terminacion, &TerminacionPorSenal::terminacionPedida, &ventana,
+                             terminar);
             ventana.showMaximized();
+            // Asked during start-up: acted on once the event loop runs.
+            if (terminacion.pedida())
+                QMetaObject::invokeMethod(
+                    &ventana, [&terminar, &terminacion] { terminar(terminacion.senal()); },
+                    Qt::QueuedConnection);
             resultado = app.exec();
         } else {
             resultado = parametros.vacio() ? 0 : 1;

@@ -27,14 +27,14 @@ const QLatin1Char kSalto('\n');
 
 // ----------------------------------------------------------------------------- dialogs
 
-bool MostrarAviso(const QString &titulo, const QString &texto)
+void MostrarAviso(const QString &titulo, const QString &texto)
 {
-    return servicio().mostrarAviso({titulo, texto});
+    servicio().mostrarAviso({titulo, texto});
 }
 
-bool MostrarAvisoSimple(const QString &texto)
+void MostrarAvisoSimple(const QString &texto)
 {
-    return MostrarAviso(T::Aviso, texto);
+    MostrarAviso(T::Aviso, texto);
 }
 
 bool MostrarAvisoError(const QString &textoCorto, const QString &textoLargo)
@@ -84,6 +84,11 @@ bool PedirConfirmacionRMA(const QString &titulo, const QString &mensaje,
         qWarning().noquote() << "No se pudo mostrar la confirmación:" << textoDeError(e);
         return true;
     }
+}
+
+RespuestaCambiosPendientes PreguntarCambiosPendientes(const QString &titulo, const QString &texto)
+{
+    return servicio().preguntarCambiosPendientes({titulo, texto});
 }
 
 void MostrarVistaSQL(const QString &sentencia, ConjuntoDatos *origen)

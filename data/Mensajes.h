@@ -20,6 +20,8 @@ namespace TextosMensajes {
 inline const QString Aviso = QStringLiteral("Aviso");
 inline const QString Aceptar = QStringLiteral("&Aceptar");
 inline const QString Cancelar = QStringLiteral("&Cancelar");
+inline const QString Grabar = QStringLiteral("&Grabar");
+inline const QString Descartar = QStringLiteral("&Descartar");
 inline const QString CarpetaActualizaciones = QStringLiteral("Carpeta actualizaciones: ");
 inline const QString ErrorGeneral = QStringLiteral("Error General");
 inline const QString ErrorDeSistema = QStringLiteral("Error de sistema");
@@ -48,8 +50,10 @@ inline const QString ErrorGenericoBaseDatos = QStringLiteral("Error genérico de
 // ---------------------------------------------------------------------------------------------
 // Message routines. Each returns when its dialog closes; true means the user pressed OK.
 
-bool MostrarAviso(const QString &titulo, const QString &texto);
-bool MostrarAvisoSimple(const QString &texto);
+// A notice that asks nothing: information icon, the text, one "&Aceptar". A question goes
+// through PedirConfirmacion.
+void MostrarAviso(const QString &titulo, const QString &texto);
+void MostrarAvisoSimple(const QString &texto);
 bool MostrarAvisoError(const QString &textoCorto, const QString &textoLargo);
 bool MostrarAvisoErrorTitulo(const QString &titulo, const QString &textoCorto,
                              const QString &textoLargo);
@@ -65,6 +69,9 @@ bool PedirConfirmacionRMA(const QString &titulo, const QString &mensaje,
                           const QString &textoAceptar = TextosMensajes::Aceptar,
                           const QString &textoCancelar = TextosMensajes::Cancelar,
                           bool mostrarMemo = false, const QString &memo = {});
+// A record with changes not saved, before its screen closes: "&Grabar", "&Descartar" or
+// "&Cancelar" (the screen stays open as it is).
+RespuestaCambiosPendientes PreguntarCambiosPendientes(const QString &titulo, const QString &texto);
 // "Vista SQL": the statement and, when given, the dataset's rows.
 void MostrarVistaSQL(const QString &sentencia, ConjuntoDatos *origen = nullptr);
 

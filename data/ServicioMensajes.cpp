@@ -52,9 +52,9 @@ bool Progreso::continuar()
 
 // A service that only knows the two old calls still works for every dialog: questions become
 // Yes/No questions and messages plain messages.
-bool ServicioMensajes::mostrarAviso(const DatosAviso &datos)
+void ServicioMensajes::mostrarAviso(const DatosAviso &datos)
 {
-    return preguntar(datos.texto);
+    avisar(datos.texto);
 }
 
 bool ServicioMensajes::mostrarAvisoError(const DatosAvisoError &datos)
@@ -85,6 +85,15 @@ bool ServicioMensajes::confirmarProcesoRMA(const DatosConfirmacionRMA &datos)
         return true;
     }
     return preguntar(texto);
+}
+
+RespuestaCambiosPendientes
+ServicioMensajes::preguntarCambiosPendientes(const DatosCambiosPendientes &datos)
+{
+    // A Yes/No question cannot offer three ways out: No keeps the screen open, so nothing is
+    // ever dropped without the user choosing it.
+    return preguntar(datos.texto) ? RespuestaCambiosPendientes::Grabar
+                                  : RespuestaCambiosPendientes::Cancelar;
 }
 
 void ServicioMensajes::mostrarSql(const DatosVistaSql &datos)

@@ -15,7 +15,7 @@ class BusquedaUltimoCodigo;
 // What each kind of dialog shows. The message routines (Mensajes.h) fill them with the exact
 // texts the user reads, so a scripted service sees the same texts the dialogs show.
 
-// TFormDialogoAviso: a question icon, one text, OK and cancel.
+// TFormDialogoAviso: a notice that asks nothing: an information icon, one text, one OK button.
 struct DatosAviso
 {
     QString titulo;
@@ -58,6 +58,15 @@ struct DatosConfirmacionRMA
     QString textoCancelar;
     bool mostrarMemo = false;
     QString memo;
+};
+
+// A record with changes not saved yet, before its screen closes: save them, drop them, or
+// leave the screen open as it is.
+enum class RespuestaCambiosPendientes { Grabar, Descartar, Cancelar };
+struct DatosCambiosPendientes
+{
+    QString titulo;
+    QString texto;
 };
 
 // TFormSQL: a statement and, optionally, the rows of a dataset.
@@ -139,7 +148,8 @@ private:
 // that records what was shown and answers from a script. Without any installed, questions are
 // answered yes and messages go to the log, so nothing ever blocks.
 //
-// Each dialog kind is one call; true means the user ended it with the OK button.
+// Each dialog kind is one call; true means the user ended it with the OK button. A notice
+// (mostrarAviso, avisar) has nothing to answer.
 class ServicioMensajes
 {
 public:
@@ -152,11 +162,13 @@ public:
     // Shows or takes away the busy cursor while the database works.
     virtual void cursorEspera(bool activo) { (void)activo; }
 
-    virtual bool mostrarAviso(const DatosAviso &datos);
+    virtual void mostrarAviso(const DatosAviso &datos);
     virtual bool mostrarAvisoError(const DatosAvisoError &datos);
     virtual bool mostrarAvisoNuevo(const DatosAvisoNuevo &datos);
     virtual bool confirmarProceso(const DatosConfirmacion &datos);
     virtual bool confirmarProcesoRMA(const DatosConfirmacionRMA &datos);
+    virtual RespuestaCambiosPendientes
+    preguntarCambiosPendientes(const DatosCambiosPendientes &datos);
     virtual void mostrarSql(const DatosVistaSql &datos);
     // The next-free-code finder, first searched with the root. Returns the code the user
     // confirmed with OK, or empty text.

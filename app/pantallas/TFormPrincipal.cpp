@@ -14,20 +14,22 @@
 #include "TFormLogin.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDateEdit>
+#include <QDebug>
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
-#include <QPushButton>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -38,6 +40,9 @@ namespace rma {
 namespace {
 
 TFormPrincipal *g_instancia = nullptr;
+
+// How long the end of the session waits for the screens to close.
+constexpr int kPlazoCierreSinPreguntar = 5000;
 
 TFormPrincipal::EjecutorModal &ejecutorModal()
 {
@@ -421,9 +426,32 @@ void TFormPrincipal::mostrarUltimaContenida()
     ventanas.last()->repaint();
 }
 
-void TFormPrincipal::CerrarVentanasAbiertas()
+bool TFormPrincipal::CerrarVentanasAbiertas(ModoCierre modo)
 {
-    m_contenedor->destruirTodas();
+    const QList<QWidget *> ventanas = m_contenedor->ventanas();
+    bool todas = true;
+    for (auto it = ventanas.crbegin(); it != ventanas.crend(); ++it) {
+        QPointer<QWidget> w = *it;
+        if (auto *p = dynamic_cast<PantallaContenida *>(w.data())) {
+            bool puede = false;
+            try {
+                puede = p->sePuedeCerrar(modo);
+            } catch (const std::exception &e) {
+                // With nobody to ask, a screen that cannot say goes anyway.
+                qWarning().noquote() << "Al cerrar" << w->windowTitle() << ":" << textoDeError(e);
+                puede = modo == ModoCierre::SinPreguntar;
+            }
+            if (!puede) {
+                todas = false;
+                break;
+            }
+        }
+        if (w) m_contenedor->destruir(w);
+    }
+    // The screen that stays open is the one in view.
+    mostrarUltimaContenida();
+    recortarMemoria();
+    return todas;
 }
 
 void TFormPrincipal::construirMenuVentanas(QMenu *menu)
@@ -570,13 +598,69 @@ void TFormPrincipal::primeraVisualizacion()
 
 void TFormPrincipal::closeEvent(QCloseEvent *event)
 {
-    try {
-        m_contenedor->destruirTodas();
-    } catch (const std::exception &) {
+    // A second request while the first one waits for the user's answer.
+    if (m_cerrando) {
         event->ignore();
         return;
     }
+    m_cerrando = true;
+    bool cerrar = false;
+    try {
+        cerrar = CerrarVentanasAbiertas(m_sinPreguntar ? ModoCierre::SinPreguntar
+                                                       : ModoCierre::Preguntar);
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "Al cerrar la ventana principal:" << textoDeError(e);
+        cerrar = m_sinPreguntar;
+    }
+    m_cerrando = false;
+    if (!cerrar) {
+        event->ignore();
+        return;
+    }
+    m_cerrada = true;
     event->accept();
+}
+
+void TFormPrincipal::cerrarSinPreguntar(const QString &motivo)
+{
+    qWarning().noquote() << "Módulo RMA:" << motivo
+                         << "- se cierra sin preguntar y sin grabar nada.";
+    if (m_sinPreguntar || m_cerrada) return;
+    m_sinPreguntar = true;
+    m_cierreSinPreguntar = new QTimer(this);
+    m_cierreSinPreguntar->setInterval(100);
+    connect(m_cierreSinPreguntar, &QTimer::timeout, this,
+            &TFormPrincipal::seguirCierreSinPreguntar);
+    m_cierreSinPreguntar->start();
+    // The session will not wait: whatever still holds the program then is left behind.
+    QTimer::singleShot(kPlazoCierreSinPreguntar, this, [] {
+        qWarning() << "Módulo RMA: el cierre no terminó a tiempo; se sale del programa.";
+        QCoreApplication::exit(0);
+    });
+    seguirCierreSinPreguntar();
+}
+
+void TFormPrincipal::seguirCierreSinPreguntar()
+{
+    // Runs from the timer too, so also inside the event loop of a dialog opened meanwhile: a
+    // dialog waiting for an answer is closed as its close box (or Esc) would close it.
+    if (QWidget *emergente = QApplication::activePopupWidget()) {
+        emergente->close();
+        return;
+    }
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+        qWarning().noquote() << "Módulo RMA: se cierra sin respuesta el diálogo"
+                             << modal->windowTitle();
+        if (auto *dialogo = qobject_cast<QDialog *>(modal))
+            dialogo->reject();
+        else
+            modal->close();
+        return;
+    }
+    // The close under way goes on once the dialog it waited for has ended.
+    if (m_cerrando) return;
+    if (!m_cerrada) close();
+    if (m_cerrada) m_cierreSinPreguntar->stop();
 }
 
 } // namespace rma

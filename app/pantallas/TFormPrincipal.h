@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Arranque.h"
+#include "PantallaContenida.h"
 #include "RegistroPantallas.h"
 
 #include <QDate>
@@ -18,6 +19,7 @@ class QLabel;
 class QMenu;
 class QScrollArea;
 class QSplitter;
+class QTimer;
 
 namespace rma {
 
@@ -64,7 +66,15 @@ public:
 
     ContenedorVentanas *contenedor() const { return m_contenedor; }
     void CerrarVentanaContenida(QWidget *formulario);
-    void CerrarVentanasAbiertas();
+    // Closes the hosted screens, the last opened first, each after its consent
+    // (PantallaContenida::sePuedeCerrar). Stops at the first one that stays open: false.
+    bool CerrarVentanasAbiertas(ModoCierre modo = ModoCierre::Preguntar);
+    // The session ends (a termination signal): closes as "Salir" does with nobody to answer.
+    // Nothing is asked and nothing is saved; a dialog left open is closed as its close box
+    // would; the log says why and what was dropped. The program ends within a few seconds
+    // even if something holds it.
+    void cerrarSinPreguntar(const QString &motivo);
+    bool cerrandoSinPreguntar() const { return m_sinPreguntar; }
     // Rebuilds the open-windows menu: "&<n> <caption>" per hosted screen, a separator and
     // "Cerrar Ventanas Abiertas".
     void construirMenuVentanas(QMenu *menu);
@@ -107,6 +117,7 @@ private:
     void mostrarUltimaContenida();
     void primeraVisualizacion();
     void menuVentanasEmergente();
+    void seguirCierreSinPreguntar();
     static void recortarMemoria();
 
     ModulosDatos &m_modulos;
@@ -114,6 +125,10 @@ private:
     RegistroPantallas m_registro;
     bool m_iniciado = false;
     bool m_mostrada = false;
+    bool m_cerrando = false;     // inside closeEvent (a question may be open)
+    bool m_cerrada = false;      // closeEvent accepted
+    bool m_sinPreguntar = false; // closing for the end of the session
+    QTimer *m_cierreSinPreguntar = nullptr;
 
     BarraLateral *m_barra = nullptr;
     QSplitter *m_divisor = nullptr;

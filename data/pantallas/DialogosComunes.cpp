@@ -12,14 +12,14 @@ void montarMensajeConBotones(QDialog *dialogo, QStyle::StandardPixmap icono, QWi
                              QPushButton *aceptar, QPushButton *cancelar, int separacion)
 {
     QObject::connect(aceptar, &QPushButton::clicked, dialogo, &QDialog::accept);
-    QObject::connect(cancelar, &QPushButton::clicked, dialogo, &QDialog::reject);
+    if (cancelar) QObject::connect(cancelar, &QPushButton::clicked, dialogo, &QDialog::reject);
     auto *arriba = new QHBoxLayout;
     arriba->addWidget(crearIcono(icono, dialogo));
     arriba->addWidget(contenido, 1);
     auto *botones = new QHBoxLayout;
     botones->addStretch();
     botones->addWidget(aceptar);
-    botones->addWidget(cancelar);
+    if (cancelar) botones->addWidget(cancelar);
     auto *todo = new QVBoxLayout(dialogo);
     todo->addLayout(arriba, 1);
     if (separacion > 0)

@@ -122,10 +122,10 @@ void ServicioMensajesQt::cursorEspera(bool activo)
         QApplication::restoreOverrideCursor();
 }
 
-bool ServicioMensajesQt::mostrarAviso(const DatosAviso &datos)
+void ServicioMensajesQt::mostrarAviso(const DatosAviso &datos)
 {
     TFormDialogoAviso dialogo(datos, ventanaActiva());
-    return dialogo.exec() == QDialog::Accepted;
+    dialogo.exec();
 }
 
 bool ServicioMensajesQt::mostrarAvisoError(const DatosAvisoError &datos)
@@ -155,6 +155,25 @@ bool ServicioMensajesQt::confirmarProcesoRMA(const DatosConfirmacionRMA &datos)
 {
     TFormConfirmarProcesoRMA dialogo(datos, ventanaActiva());
     return dialogo.exec() == QDialog::Accepted;
+}
+
+RespuestaCambiosPendientes
+ServicioMensajesQt::preguntarCambiosPendientes(const DatosCambiosPendientes &datos)
+{
+    QMessageBox caja(QMessageBox::Question, datos.titulo, datos.texto, QMessageBox::NoButton,
+                     ventanaActiva());
+    caja.setObjectName(QStringLiteral("CajaCambiosPendientes"));
+    QPushButton *grabar = caja.addButton(TextosMensajes::Grabar, QMessageBox::AcceptRole);
+    QPushButton *descartar =
+        caja.addButton(TextosMensajes::Descartar, QMessageBox::DestructiveRole);
+    QPushButton *cancelar = caja.addButton(TextosMensajes::Cancelar, QMessageBox::RejectRole);
+    caja.setDefaultButton(grabar);
+    // Esc and the close box leave everything as it was.
+    caja.setEscapeButton(cancelar);
+    caja.exec();
+    if (caja.clickedButton() == grabar) return RespuestaCambiosPendientes::Grabar;
+    if (caja.clickedButton() == descartar) return RespuestaCambiosPendientes::Descartar;
+    return RespuestaCambiosPendientes::Cancelar;
 }
 
 void ServicioMensajesQt::mostrarSql(const DatosVistaSql &datos)

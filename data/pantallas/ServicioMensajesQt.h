@@ -23,11 +23,13 @@ public:
     void avisar(const QString &texto) override;
     void cursorEspera(bool activo) override;
 
-    bool mostrarAviso(const DatosAviso &datos) override;
+    void mostrarAviso(const DatosAviso &datos) override;
     bool mostrarAvisoError(const DatosAvisoError &datos) override;
     bool mostrarAvisoNuevo(const DatosAvisoNuevo &datos) override;
     bool confirmarProceso(const DatosConfirmacion &datos) override;
     bool confirmarProcesoRMA(const DatosConfirmacionRMA &datos) override;
+    RespuestaCambiosPendientes
+    preguntarCambiosPendientes(const DatosCambiosPendientes &datos) override;
     void mostrarSql(const DatosVistaSql &datos) override;
     QString proponerCodigo(BusquedaUltimoCodigo &busqueda, const QString &raiz) override;
     int elegirAlmacen(const DatosEleccionAlmacen &datos) override;

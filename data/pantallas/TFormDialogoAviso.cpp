@@ -20,9 +20,8 @@ TFormDialogoAviso::TFormDialogoAviso(const DatosAviso &datos, QWidget *parent) :
     LabelMensaje->setMinimumWidth(300);
 
     BotonAceptar = crearBoton(TextosMensajes::Aceptar, QStringLiteral("BotonAceptar"), this, true);
-    BotonCancelar = crearBoton(TextosMensajes::Cancelar, QStringLiteral("BotonCancelar"), this);
-    montarMensajeConBotones(this, QStyle::SP_MessageBoxQuestion, LabelMensaje, BotonAceptar,
-                            BotonCancelar, 8);
+    montarMensajeConBotones(this, QStyle::SP_MessageBoxInformation, LabelMensaje, BotonAceptar,
+                            nullptr, 8);
 
     BotonAceptar->setFocus();
 }

@@ -9,7 +9,8 @@ class QPushButton;
 
 namespace rma {
 
-// A question with OK and cancel, under the caller's caption.
+// A notice under the caller's caption: it asks nothing, so an information icon and one
+// "&Aceptar" (Enter and Esc both close it).
 class TFormDialogoAviso : public QDialog
 {
     Q_OBJECT
@@ -19,7 +20,6 @@ public:
 
     QLabel *LabelMensaje;
     QPushButton *BotonAceptar;
-    QPushButton *BotonCancelar;
 };
 
 } // namespace rma

@@ -304,9 +304,21 @@ void TFormMantenimientoRMAClientes::AvisoNotas()
     const QString notas = c.campo(QStringLiteral("NOTASRMA")).comoTexto();
     if (notas.trimmed().isEmpty() || id == IdRMANotasMostradas) return;
     IdRMANotasMostradas = id;
-    MostrarAviso(
-        TextosRMAClientes::Aviso,
-        TextosRMAClientes::avisoNotas(c.campo(QStringLiteral("RMAASIGNADO")).comoTexto(), notas));
+    const QString aviso =
+        TextosRMAClientes::avisoNotas(c.campo(QStringLiteral("RMAASIGNADO")).comoTexto(), notas);
+    // The warning goes over the RMA it is about: the screen paints it first (the load that
+    // called here still holds the record panel's painting).
+    QTimer::singleShot(0, this, [this, id, aviso] {
+        const TbvIBDataSet &cabecera = m_rma.IBDSETCabeceraRMAClientes;
+        if (!isVisible() || !cabecera.activo() || cabecera.vacio() ||
+            cabecera.campo(QStringLiteral("IDCABRMA")).comoEntero() != id) {
+            // Gone before it could be read: its notes are still to be shown.
+            if (IdRMANotasMostradas == id) IdRMANotasMostradas = 0;
+            return;
+        }
+        repaint();
+        MostrarAviso(TextosRMAClientes::Aviso, aviso);
+    });
 }
 
 void TFormMantenimientoRMAClientes::mostrarDatosCliente()

@@ -65,6 +65,10 @@ inline const QString ErrorIrAFicha = QStringLiteral("Error en Ir a Ficha");
 inline const QString Aviso = QStringLiteral("Aviso");
 inline const QString NoCerrar =
     QStringLiteral("El formulario no puede cerrarse sin confirmar o rechazar los cambios ...");
+inline const QString TituloCambiosPendientes = QStringLiteral("Confirmación");
+// The screen's caption goes in %1.
+inline const QString CambiosPendientes =
+    QStringLiteral("Hay cambios sin grabar en \"%1\".\n¿Desea grabarlos antes de cerrar?");
 inline const QString TituloBorrar = QStringLiteral("Confirmación");
 inline const QString PreguntaBorrar = QStringLiteral("¿Borrar el registro?");
 } // namespace TextosMantenimiento
@@ -138,6 +142,11 @@ public:
     // database error translation and leaves the record in edit. Never throws.
     void ConfirmarCambios(bool HacerPost) override;
     AlineacionPantalla alineacionPropia() const override { return AlineamientoFormulario; }
+    // The main window closes the screen: a record being edited or entered is saved (through
+    // the navigator's Grabar, committed), dropped (its Cancelar) or kept with the screen open,
+    // as the user answers; a failed save keeps it open with NoCerrar. With nobody to ask the
+    // record is dropped and the log says what was lost.
+    bool sePuedeCerrar(ModoCierre modo) override;
     virtual void IrALista();
     virtual void IrAFicha();
     virtual void ProcedureAplicarFiltro();

@@ -103,22 +103,31 @@ TEST(EsNumeroValido, TablaDeCasos)
 TEST(Mensajes, CadaRutinaMuestraSuDialogoConSusTextos)
 {
     MensajesGuion guion;
+    // A notice asks nothing: the answer waits for the next question.
     guion.responder(false);
-    EXPECT_FALSE(MostrarAviso(QStringLiteral("Borrar"), QStringLiteral("¿Borrar la línea?")));
-    EXPECT_TRUE(MostrarAvisoSimple(QStringLiteral("Hecho")));
+    MostrarAviso(QStringLiteral("Recepción"), QStringLiteral("No hay nada que recepcionar."));
+    MostrarAvisoSimple(QStringLiteral("Hecho"));
     EXPECT_TRUE(MostrarAvisoError(QStringLiteral("Corto"), QStringLiteral("Largo")));
     EXPECT_TRUE(MostrarAvisoErrorTitulo(QStringLiteral("Título"), QStringLiteral("C"),
                                         QStringLiteral("L")));
-    guion.responder(false);
     EXPECT_FALSE(PedirConfirmacion(QStringLiteral("Confirmar"), QStringLiteral("¿Seguro?")));
     EXPECT_TRUE(MostrarAvisoNuevo({}, QStringLiteral("Texto")));
     EXPECT_TRUE(MostrarAvisoNuevo(QStringLiteral("Recepción"), QStringLiteral("Otro"), true));
+    guion.responderCambios(RespuestaCambiosPendientes::Descartar);
+    EXPECT_EQ(
+        PreguntarCambiosPendientes(QStringLiteral("Confirmación"), QStringLiteral("¿Grabar?")),
+        RespuestaCambiosPendientes::Descartar);
+    EXPECT_EQ(
+        PreguntarCambiosPendientes(QStringLiteral("Confirmación"), QStringLiteral("¿Grabar?")),
+        RespuestaCambiosPendientes::Grabar);
 
-    ASSERT_EQ(guion.dialogos.size(), 7u);
+    ASSERT_EQ(guion.dialogos.size(), 9u);
     const auto &d = guion.dialogos;
     EXPECT_EQ(d[0].tipo, Dialogo::Aviso);
-    EXPECT_EQ(d[0].titulo, QStringLiteral("Borrar"));
-    EXPECT_EQ(d[0].texto, QStringLiteral("¿Borrar la línea?"));
+    EXPECT_EQ(d[0].titulo, QStringLiteral("Recepción"));
+    EXPECT_EQ(d[0].texto, QStringLiteral("No hay nada que recepcionar."));
+    EXPECT_EQ(d[0].botones, QStringList{QStringLiteral("&Aceptar")});
+    EXPECT_EQ(d[1].tipo, Dialogo::Aviso);
     EXPECT_EQ(d[1].titulo, QStringLiteral("Aviso"));
     EXPECT_EQ(d[2].tipo, Dialogo::AvisoError);
     EXPECT_EQ(d[2].titulo, QStringLiteral("Aviso"));
@@ -131,6 +140,10 @@ TEST(Mensajes, CadaRutinaMuestraSuDialogoConSusTextos)
     EXPECT_EQ(d[5].titulo, QStringLiteral("  Aviso"));
     EXPECT_EQ(d[5].texto, QStringLiteral("\n\n\nTexto"));
     EXPECT_EQ(d[6].titulo, QStringLiteral("  Recepción"));
+    EXPECT_EQ(d[7].tipo, Dialogo::CambiosPendientes);
+    EXPECT_EQ(d[7].titulo, QStringLiteral("Confirmación"));
+    EXPECT_EQ(d[7].texto, QStringLiteral("¿Grabar?"));
+    EXPECT_EQ(d[7].respuestaCambios, RespuestaCambiosPendientes::Descartar);
 }
 
 TEST(Mensajes, ConfirmacionRMA)
@@ -181,14 +194,18 @@ TEST(Mensajes, UnServicioAntiguoRecibeLosMensajesComoPreguntasYAvisos)
         QStringList preguntas, avisos;
     } antiguo;
     ServicioMensajes::instalar(&antiguo);
-    EXPECT_FALSE(MostrarAviso(QStringLiteral("T"), QStringLiteral("¿Sí?")));
+    MostrarAviso(QStringLiteral("T"), QStringLiteral("Hecho"));
     EXPECT_TRUE(MostrarAvisoError(QStringLiteral("Corto"), QStringLiteral("Largo")));
+    EXPECT_FALSE(PedirConfirmacion(QStringLiteral("T"), QStringLiteral("¿Sí?")));
     EXPECT_FALSE(PedirConfirmacionRMA(QStringLiteral("T"), QStringLiteral("Sin botones"), {},
                                       Qt::AlignLeft, {}, {}));
+    // No there keeps the screen open: nothing is dropped that the user did not choose to drop.
+    EXPECT_EQ(PreguntarCambiosPendientes(QStringLiteral("T"), QStringLiteral("¿Grabar?")),
+              RespuestaCambiosPendientes::Cancelar);
     ServicioMensajes::instalar(nullptr);
-    EXPECT_EQ(antiguo.preguntas, QStringList{QStringLiteral("¿Sí?")});
-    EXPECT_EQ(antiguo.avisos,
-              (QStringList{QStringLiteral("Corto\nLargo"), QStringLiteral("Sin botones")}));
+    EXPECT_EQ(antiguo.preguntas, (QStringList{QStringLiteral("¿Sí?"), QStringLiteral("¿Grabar?")}));
+    EXPECT_EQ(antiguo.avisos, (QStringList{QStringLiteral("Hecho"), QStringLiteral("Corto\nLargo"),
+                                           QStringLiteral("Sin botones")}));
 }
 
 // ------------------------------------------------------------------ failures

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -13,16 +14,17 @@ namespace rma::pruebas {
 
 // Which dialog a routine showed.
 enum class Dialogo {
-    Pregunta,        // preguntar(): Yes/No
-    Mensaje,         // avisar(): OK only
-    Aviso,           // TFormDialogoAviso
-    AvisoError,      // TFormDialogoAvisoError
-    AvisoNuevo,      // TFormDialogoAvisoNew
-    Confirmacion,    // TFormConfirmarProceso
-    ConfirmacionRMA, // TFormConfirmarProcesoRMA
-    VistaSql,        // TFormSQL
-    BuscarCodigo,    // TFormBuscarUltimoCodigo
-    ElegirAlmacen,   // the warehouse picker
+    Pregunta,          // preguntar(): Yes/No
+    Mensaje,           // avisar(): OK only
+    Aviso,             // TFormDialogoAviso: a notice, nothing to answer
+    AvisoError,        // TFormDialogoAvisoError
+    AvisoNuevo,        // TFormDialogoAvisoNew
+    Confirmacion,      // TFormConfirmarProceso
+    ConfirmacionRMA,   // TFormConfirmarProcesoRMA
+    VistaSql,          // TFormSQL
+    BuscarCodigo,      // TFormBuscarUltimoCodigo
+    ElegirAlmacen,     // the warehouse picker
+    CambiosPendientes, // save / discard / cancel before a screen closes
 };
 
 // What the user saw in one dialog and what the script answered.
@@ -35,6 +37,7 @@ struct DialogoMostrado
     QString memo;
     QStringList botones; // captions of the visible buttons
     bool respuesta = false;
+    RespuestaCambiosPendientes respuestaCambios = RespuestaCambiosPendientes::Grabar;
 };
 
 // What a loop showed in one progress window.
@@ -53,7 +56,8 @@ struct ProgresoMostrado
 // the life of the object.
 //
 // Answers: responder() queues the answer to the next dialog that asks (yes/OK when the queue is
-// empty; a dialog with no OK button can only be closed, which answers no). The code finder
+// empty; a dialog with no OK button can only be closed, which answers no); the pending-changes
+// question takes its answers from responderCambios() (save when none is queued). The code finder
 // accepts its proposal unless teclearCodigo() queued another code. A progress window can be
 // closed by the "user" at the n-th check of continuar().
 class MensajesGuion : public ServicioMensajes
@@ -63,6 +67,10 @@ public:
     ~MensajesGuion() override { ServicioMensajes::instalar(nullptr); }
 
     void responder(bool respuesta) { m_respuestas.push_back(respuesta); }
+    void responderCambios(RespuestaCambiosPendientes respuesta)
+    {
+        m_respuestasCambios.push_back(respuesta);
+    }
     void teclearCodigo(const QString &codigo) { m_codigos.push_back(codigo); }
     // The warehouse the next picker returns (0 = closed without a choice); without one queued
     // the first warehouse offered is taken.
@@ -71,6 +79,8 @@ public:
     void cerrarProgresoEnPaso(int paso) { m_pasoCierre = paso; }
     // Makes every dialog fail, as if it could not be shown.
     void fallarDialogos(bool fallar) { m_fallar = fallar; }
+    // Runs as each dialog appears (after it is recorded): what the screen looked like then.
+    std::function<void(const DialogoMostrado &)> alMostrar;
 
     // --- the old calls
     bool preguntar(const QString &texto) override
@@ -91,14 +101,9 @@ public:
     }
 
     // --- one call per dialog
-    bool mostrarAviso(const DatosAviso &d) override
+    void mostrarAviso(const DatosAviso &d) override
     {
-        return anotar({Dialogo::Aviso,
-                       d.titulo,
-                       d.texto,
-                       {},
-                       {},
-                       {QStringLiteral("&Aceptar"), QStringLiteral("&Cancelar")}});
+        anotar({Dialogo::Aviso, d.titulo, d.texto, {}, {}, {QStringLiteral("&Aceptar")}}, false);
     }
     bool mostrarAvisoError(const DatosAvisoError &d) override
     {
@@ -141,9 +146,28 @@ public:
             fallarSiToca();
             m.respuesta = false;
             dialogos.push_back(m);
+            if (alMostrar) alMostrar(dialogos.back());
             return false;
         }
         return anotar(m);
+    }
+    RespuestaCambiosPendientes preguntarCambiosPendientes(const DatosCambiosPendientes &d) override
+    {
+        RespuestaCambiosPendientes r = RespuestaCambiosPendientes::Grabar;
+        if (!m_respuestasCambios.empty()) {
+            r = m_respuestasCambios.front();
+            m_respuestasCambios.pop_front();
+        }
+        DialogoMostrado m{
+            Dialogo::CambiosPendientes,
+            d.titulo,
+            d.texto,
+            {},
+            {},
+            {QStringLiteral("&Grabar"), QStringLiteral("&Descartar"), QStringLiteral("&Cancelar")}};
+        m.respuestaCambios = r;
+        anotar(m, false);
+        return r;
     }
     void mostrarSql(const DatosVistaSql &d) override
     {
@@ -256,10 +280,12 @@ private:
             m_respuestas.pop_front();
         }
         dialogos.push_back(m);
+        if (alMostrar) alMostrar(dialogos.back());
         return m.respuesta;
     }
 
     std::deque<bool> m_respuestas;
+    std::deque<RespuestaCambiosPendientes> m_respuestasCambios;
     std::deque<QString> m_codigos;
     std::deque<int> m_almacenes;
     int m_pasoCierre = 0;

@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
@@ -147,10 +148,6 @@ TEST_F(DialogosPrueba, EnterEsElBotonPorDefectoYEscCancela)
         bool esperado;
         QString titulo;
     } casos[] = {
-        {[] { return MostrarAviso(QStringLiteral("Borrar"), QStringLiteral("¿Borrar?")); },
-         Qt::Key_Return, true, QStringLiteral("Borrar")},
-        {[] { return MostrarAviso(QStringLiteral("Borrar"), QStringLiteral("¿Borrar?")); },
-         Qt::Key_Escape, false, QStringLiteral("Borrar")},
         {[] { return PedirConfirmacion(QStringLiteral("Proceso"), QStringLiteral("¿Seguir?")); },
          Qt::Key_Return, true, QStringLiteral("Proceso")},
         {[] { return PedirConfirmacion(QStringLiteral("Proceso"), QStringLiteral("¿Seguir?")); },
@@ -160,8 +157,6 @@ TEST_F(DialogosPrueba, EnterEsElBotonPorDefectoYEscCancela)
         // Cancel has the focus: Enter cancels.
         {[] { return MostrarAvisoNuevo(QStringLiteral("Borrado"), QStringLiteral("Texto"), true); },
          Qt::Key_Return, false, QStringLiteral("  Borrado")},
-        {[] { return MostrarAvisoSimple(QStringLiteral("Hecho")); }, Qt::Key_Escape, false,
-         QStringLiteral("Aviso")},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.titulo.toStdString());
@@ -178,6 +173,80 @@ TEST_F(DialogosPrueba, EnterEsElBotonPorDefectoYEscCancela)
             EXPECT_EQ(textoFoco,
                       c.esperado ? QStringLiteral("&Aceptar") : QStringLiteral("&Cancelar"));
         }
+    }
+}
+
+TEST_F(DialogosPrueba, UnAvisoNoPreguntaNada)
+{
+    const QString texto =
+        QStringLiteral("Esta operación todavía no está disponible en esta versión del módulo.");
+    for (Qt::Key tecla : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(tecla);
+        QString titulo, mostrado;
+        QStringList botones;
+        bool iconoInformacion = false;
+        alAbrirse([&](QDialog &d) {
+            titulo = d.windowTitle();
+            if (auto *l = d.findChild<QLabel *>(QStringLiteral("LabelMensaje")))
+                mostrado = l->text();
+            for (QPushButton *b : d.findChildren<QPushButton *>())
+                if (b->isVisible()) botones << b->text();
+            const auto *icono = d.findChild<QLabel *>(QStringLiteral("Icono"));
+            const int lado = d.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &d);
+            iconoInformacion =
+                icono && icono->pixmap().toImage() ==
+                             d.style()
+                                 ->standardIcon(QStyle::SP_MessageBoxInformation, nullptr, &d)
+                                 .pixmap(lado, lado)
+                                 .toImage();
+            pulsar(d, tecla);
+        });
+        MostrarAviso(QStringLiteral("Aviso"), texto);
+        EXPECT_EQ(titulo, QStringLiteral("Aviso"));
+        EXPECT_EQ(mostrado, texto);
+        EXPECT_EQ(botones, QStringList{QStringLiteral("&Aceptar")});
+        EXPECT_TRUE(iconoInformacion);
+    }
+
+    TFormDialogoAviso d({QStringLiteral("Aviso"), texto});
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    EXPECT_EQ(d.focusWidget(), d.BotonAceptar);
+    EXPECT_TRUE(d.grab().save(capturas() + QStringLiteral("/aviso_informacion.png")));
+}
+
+TEST_F(DialogosPrueba, CambiosPendientesGrabarDescartarOCancelar)
+{
+    const struct
+    {
+        std::function<void(QDialog &)> responder;
+        RespuestaCambiosPendientes esperada;
+    } casos[] = {
+        {[](QDialog &d) { pulsar(d, Qt::Key_Return); }, RespuestaCambiosPendientes::Grabar},
+        {[](QDialog &d) { pulsar(d, Qt::Key_Escape); }, RespuestaCambiosPendientes::Cancelar},
+        {[](QDialog &d) { d.close(); }, RespuestaCambiosPendientes::Cancelar},
+        {[](QDialog &d) {
+             for (QPushButton *b : d.findChildren<QPushButton *>())
+                 if (b->text() == QStringLiteral("&Descartar")) b->click();
+         },
+         RespuestaCambiosPendientes::Descartar},
+    };
+    for (const auto &c : casos) {
+        QString titulo;
+        QStringList botones;
+        alAbrirse([&](QDialog &d) {
+            titulo = d.windowTitle();
+            for (QPushButton *b : d.findChildren<QPushButton *>())
+                if (b->isVisible()) botones << b->text();
+            c.responder(d);
+        });
+        EXPECT_EQ(PreguntarCambiosPendientes(QStringLiteral("Confirmación"),
+                                             QStringLiteral("¿Grabar los cambios?")),
+                  c.esperada);
+        EXPECT_EQ(titulo, QStringLiteral("Confirmación"));
+        botones.sort();
+        EXPECT_EQ(botones, (QStringList{QStringLiteral("&Cancelar"), QStringLiteral("&Descartar"),
+                                        QStringLiteral("&Grabar")}));
     }
 }
 

@@ -273,8 +273,11 @@ TEST_F(PantallaRMAClientes, SeAbreEnElRMAYLaLineaPedidosYAvisaDeLasNotasUnaVez)
 
     pantalla->pulsar(BotonNavegador::Refrescar);
     EXPECT_EQ(dialogosCon(QStringLiteral("Llamar antes")), 1);
+    // Each notice comes once its RMA is on the screen.
     pantalla->pulsar(BotonNavegador::Primero);
+    QApplication::processEvents();
     pantalla->pulsar(BotonNavegador::Siguiente);
+    QApplication::processEvents();
     EXPECT_EQ(dialogosCon(QStringLiteral("Cliente urgente")), 1);
     EXPECT_EQ(dialogosCon(QStringLiteral("Llamar antes")), 2);
 }
