@@ -12,6 +12,8 @@
 #include "TDatosRMAClientes.h"
 #include "TDatosRMAProveedores.h"
 #include "TbvBoton.h"
+#include "TbvCapaAdaptable.h"
+#include "TbvCapaFlujo.h"
 #include "TbvComun.h"
 #include "TbvDBCheckBox.h"
 #include "TbvDBComboBox.h"
@@ -98,12 +100,16 @@ void TFormMantenimientoRMAClientes::construirFicha()
     auto *capa = new QVBoxLayout(panelFicha());
     capa->setContentsMargins(4, 4, 4, 4);
     capa->setSpacing(6);
-    auto *arriba = new QHBoxLayout;
-    arriba->addWidget(construirCabecera(), 3);
-    arriba->addWidget(construirPaginasCabecera(), 2);
+    // Made in the order Tab walks them: header, its pages, printing, lines.
+    QWidget *cabecera = construirCabecera();
+    QWidget *paginas = construirPaginasCabecera();
 
     // Printing and the RMA's barcode.
-    auto *columna = new QVBoxLayout;
+    auto *zonaImpresion = new QWidget;
+    zonaImpresion->setObjectName(QStringLiteral("ZonaImpresion"));
+    auto *capaImpresion = new QHBoxLayout(zonaImpresion);
+    capaImpresion->setContentsMargins(0, 0, 0, 0);
+    auto *botonesImpresion = new QVBoxLayout;
     botonImprimir = new QPushButton(QStringLiteral("Im&primir"));
     botonImprimir->setObjectName(QStringLiteral("BotonImprimir"));
     botonImprimir->setToolTip(QStringLiteral("Imprimir el formulario del RMA"));
@@ -117,13 +123,15 @@ void TFormMantenimientoRMAClientes::construirFicha()
     imagenCodigoBarras->setFixedSize(240, 90);
     imagenCodigoBarras->setAlignment(Qt::AlignCenter);
     imagenCodigoBarras->setScaledContents(false);
-    columna->addWidget(botonImprimir);
-    columna->addWidget(botonFormulario1);
-    columna->addWidget(botonFormulario2);
-    columna->addStretch(1);
-    columna->addWidget(imagenCodigoBarras);
-    arriba->addLayout(columna);
-    capa->addLayout(arriba);
+    botonesImpresion->addWidget(botonImprimir);
+    botonesImpresion->addWidget(botonFormulario1);
+    botonesImpresion->addWidget(botonFormulario2);
+    botonesImpresion->addStretch(1);
+    capaImpresion->addLayout(botonesImpresion);
+    capaImpresion->addWidget(imagenCodigoBarras, 0, Qt::AlignRight | Qt::AlignTop);
+
+    // Header, pages and printing side by side on a wide screen, under each other on a narrow one.
+    capa->addLayout(new TbvCapaAdaptable(cabecera, paginas, zonaImpresion));
     capa->addWidget(construirLineas(), 1);
 
     connect(botonImprimir, &QPushButton::clicked, this, [this] { Imprimir(); });
@@ -411,6 +419,15 @@ QWidget *TFormMantenimientoRMAClientes::construirLineas()
     rejillaLineas->setContextMenuPolicy(Qt::CustomContextMenu);
     zonaLineas->addWidget(rejillaLineas);
     zonaLineas->addWidget(construirPanelUnaLinea());
+    // Only the page shown asks for room: the single-line panel must not make the grid's screen
+    // taller than a laptop's.
+    connect(zonaLineas, &QStackedWidget::currentChanged, this, [this](int actual) {
+        for (int i = 0; i < zonaLineas->count(); ++i)
+            zonaLineas->widget(i)->setSizePolicy(
+                i == actual ? QSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred)
+                            : QSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored));
+    });
+    panelUnaLinea->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     capa->addWidget(zonaLineas, 1);
 
     menuLineas = new QMenu(this);
@@ -445,7 +462,7 @@ QWidget *TFormMantenimientoRMAClientes::construirLineas()
     });
 
     // The line buttons, in their order on the bar.
-    auto *barra = new QHBoxLayout;
+    auto *barra = new TbvCapaFlujo;
     const QList<std::pair<QString, std::function<void()>>> botones{
         {QStringLiteral("Historial"), [this] { Historial(); }},
         {QStringLiteral("Solución Global"), [this] { SolucionGlobal(); }},
@@ -464,7 +481,6 @@ QWidget *TFormMantenimientoRMAClientes::construirLineas()
         m_botonesLinea.append(b);
         barra->addWidget(b);
     }
-    barra->addStretch(1);
     capa->addLayout(barra);
     return grupo;
 }

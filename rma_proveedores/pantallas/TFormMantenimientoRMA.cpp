@@ -185,8 +185,11 @@ void TFormMantenimientoRMA::alCambiarFoco(QWidget *anterior, QWidget *actual)
     const bool dentro = actual && (actual == this || isAncestorOf(actual));
     if (dentro && !m_activa) {
         Activar();
-    } else if (!dentro && m_activa && actual && actual->window() == window()) {
-        // Another part of the same window took the focus; a dialog or a pop-up does not count.
+    } else if (!dentro && m_activa && actual && actual->window() == window() &&
+               !actual->isAncestorOf(this)) {
+        // Another part of the same window took the focus; a dialog or a pop-up does not count,
+        // nor does the container holding this screen, where Qt parks the focus for a moment
+        // when the focused control is hidden (changing tab, opening a dialog).
         Desactivar();
     }
 }

@@ -14,6 +14,7 @@
 #include "TbvDBLookupCombo.h"
 #include "TbvRxMemoryData.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -21,6 +22,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QTimer>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -495,6 +498,54 @@ TEST_F(PantallaRMAClientes, DobleClicEnUnaLineaConLaCabeceraEnAltaPideConfirmarl
 } // namespace
 
 namespace {
+
+// "Buscar" and "Inicial" leave the clerk on the list he is filtering, with the screen held in a
+// scroll area as the main window holds it (Qt parks the focus there while the dialog opens).
+TEST_F(PantallaRMAClientes, BuscarEInicialDejanAlUsuarioEnLaLista)
+{
+    rmaConLineas(2);
+    ventana = std::make_unique<QWidget>();
+    auto *capa = new QHBoxLayout(ventana.get());
+    auto *desplazable = new QScrollArea;
+    desplazable->setWidgetResizable(true);
+    capa->addWidget(desplazable);
+    pantalla = std::make_unique<TFormMantenimientoRMAClientes>(e->rma());
+    desplazable->setWidget(pantalla.get());
+    ventana->resize(1280, 800);
+    ventana->show();
+    QApplication::setActiveWindow(ventana.get());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ventana.get()));
+    pantalla->PageControl()->setCurrentIndex(0);
+    pantalla->bvDBGridLista()->setFocus();
+    QApplication::processEvents();
+
+    auto boton = [this](const QString &texto) {
+        const QList<QAbstractButton *> botones =
+            pantalla->panelBotonesLista()->findChildren<QAbstractButton *>();
+        for (QAbstractButton *b : botones)
+            if (b->text() == texto) return b;
+        return static_cast<QAbstractButton *>(nullptr);
+    };
+    bool dialogoVisto = false;
+    QTimer::singleShot(50, [&] {
+        QWidget *dialogo = QApplication::activeModalWidget();
+        if (!dialogo) return;
+        dialogoVisto = true;
+        EXPECT_EQ(pantalla->PageControl()->currentIndex(), 0);
+        if (auto *aplicar = dialogo->findChild<QAbstractButton *>(QStringLiteral("BotonAplicar")))
+            aplicar->click();
+        else
+            dialogo->close();
+    });
+    QTest::mouseClick(boton(TextosMantenimiento::Buscar), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(dialogoVisto);
+    EXPECT_EQ(pantalla->PageControl()->currentIndex(), 0);
+
+    QTest::mouseClick(boton(TextosMantenimiento::Inicial), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(pantalla->PageControl()->currentIndex(), 0);
+}
 
 // Pictures of both tabs with a demo RMA of three lines, written into RMA_DIR_CAPTURAS for a
 // person to look at; skipped when the variable is not set.
