@@ -319,11 +319,14 @@ void TDatosRMAClientes::ObtenerNumeroRMACliente(ConjuntoDatos &ds, int actualiza
         const QVariant n = IBSobtenerNumeroRmaCliente.valor(QStringLiteral("PARNUMERORMACLIENTE"));
         ds.campo(QStringLiteral("NUMERO")).fijarValor(n.isNull() ? QVariant(0) : n);
     } catch (const ErrorBaseDatos &e) {
+        // Without its number the record must not be saved: report and stop the save.
         TraducirErrorBaseDatos(e);
+        throw OperacionAbortada();
     } catch (const OperacionAbortada &) {
         throw;
     } catch (const std::exception &e) {
         MostrarAvisoError(QStringLiteral("Error al buscar número de Rma de Cliente ..."), textoDeError(e));
+        throw OperacionAbortada();
     }
 }
 
