@@ -35,17 +35,6 @@ namespace {
 
 const QChar kEscape = QLatin1Char('\\');
 
-// The engine holds text in ISO8859_1: a letter outside it can be neither stored nor searched.
-void exigirLatin1(const QString &texto)
-{
-    for (const QChar c : texto)
-        if (c.unicode() > 0xFF)
-            throw ErrorFiltro(
-                QStringLiteral(
-                    "El texto contiene un carácter que la base de datos no admite: «%1».")
-                    .arg(c));
-}
-
 // Upper or lower case letter by letter, keeping a letter whose other case is not in ISO8859_1
 // ("ÿ" has its capital outside it).
 QString cambiarCaja(const QString &texto, bool mayusculas)
@@ -127,88 +116,18 @@ void saltarBlancos(const QString &t, int &i)
         ++i;
 }
 
-// Index of the parenthesis that closes the one at 'abre', skipping literals; -1 when none.
-int cierreDe(const QString &t, int abre)
-{
-    int profundidad = 0;
-    QChar comilla;
-    for (int i = abre; i < t.size(); ++i) {
-        const QChar c = t[i];
-        if (!comilla.isNull()) {
-            if (c == comilla) {
-                if (i + 1 < t.size() && t[i + 1] == comilla)
-                    ++i;
-                else
-                    comilla = QChar();
-            }
-            continue;
-        }
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"'))
-            comilla = c;
-        else if (c == QLatin1Char('('))
-            ++profundidad;
-        else if (c == QLatin1Char(')') && --profundidad == 0)
-            return i;
-    }
-    return -1;
-}
-
-[[noreturn]] void condicionNoValida(const QString &motivo)
-{
-    throw ErrorFiltro(QStringLiteral("La condición escrita no es válida: ") + motivo);
-}
-
-// One condition of one statement: literals closed, parentheses balanced, no terminator and
-// no comment outside a literal.
-void comprobarCondicion(const QString &t)
-{
-    int profundidad = 0;
-    QChar comilla;
-    for (int i = 0; i < t.size(); ++i) {
-        const QChar c = t[i];
-        const QChar sig = i + 1 < t.size() ? t[i + 1] : QChar();
-        if (!comilla.isNull()) {
-            if (c == comilla) {
-                if (sig == comilla)
-                    ++i;
-                else
-                    comilla = QChar();
-            }
-            continue;
-        }
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            comilla = c;
-        } else if (c == QLatin1Char(';')) {
-            condicionNoValida(QStringLiteral("no puede terminar la sentencia («;»)."));
-        } else if ((c == QLatin1Char('-') && sig == QLatin1Char('-')) ||
-                   (c == QLatin1Char('/') && sig == QLatin1Char('*'))) {
-            condicionNoValida(QStringLiteral("no puede contener comentarios."));
-        } else if (c == QLatin1Char('?')) {
-            condicionNoValida(
-                QStringLiteral("«?» sólo puede ir dentro de un texto entre comillas."));
-        } else if (c == QLatin1Char('(')) {
-            ++profundidad;
-        } else if (c == QLatin1Char(')')) {
-            if (--profundidad < 0) condicionNoValida(QStringLiteral("sobra un «)»."));
-        }
-    }
-    if (!comilla.isNull())
-        condicionNoValida(QStringLiteral("falta cerrar un texto entre comillas."));
-    if (profundidad > 0) condicionNoValida(QStringLiteral("falta un «)»."));
-}
-
-// " AND (...)" or " AND NOT(...)" whose group closes at the end of the line.
-bool esGrupoAnd(const QString &linea)
-{
-    const QString t = linea.trimmed();
-    int i = 0;
-    if (!leerPalabra(t, i, QLatin1String("AND"))) return false;
-    leerPalabra(t, i, QLatin1String("NOT"));
-    if (i >= t.size() || t[i] != QLatin1Char('(')) return false;
-    return cierreDe(t, i) == t.size() - 1;
-}
-
 } // namespace
+
+// The engine holds text in ISO8859_1: a letter outside it can be neither stored nor searched.
+void exigirLatin1(const QString &texto)
+{
+    for (const QChar c : texto)
+        if (c.unicode() > 0xFF)
+            throw ErrorFiltro(
+                QStringLiteral(
+                    "El texto contiene un carácter que la base de datos no admite: «%1».")
+                    .arg(c));
+}
 
 QString literal(const QString &texto)
 {
@@ -371,37 +290,6 @@ QString lineaRestriccionUsuario(const QString &columna, const QString &usuario)
                 literal(patron + QStringLiteral(" %"));
     if (escapar) r += QStringLiteral(" ESCAPE ") + literal(QString(kEscape));
     return r + QStringLiteral(") ");
-}
-
-QStringList condicionesExperto(const QString &texto)
-{
-    exigirLatin1(texto);
-    comprobarCondicion(texto);
-    QStringList lineas;
-    for (const QString &l : texto.split(QLatin1Char('\n'))) {
-        QString limpia = l;
-        limpia.remove(QLatin1Char('\r'));
-        if (!limpia.trimmed().isEmpty()) lineas.append(limpia);
-    }
-    if (lineas.isEmpty()) return {};
-    bool todasGrupos = true;
-    for (const QString &l : std::as_const(lineas))
-        todasGrupos = todasGrupos && esGrupoAnd(l);
-    if (todasGrupos) {
-        for (QString &l : lineas)
-            l = QLatin1Char(' ') + l.trimmed() + QLatin1Char(' ');
-        return lineas;
-    }
-    // Enclosed whole: whatever it says, it is ANDed to the list's own restriction. A leading
-    // AND is the user's way of joining; it goes.
-    QString primera = lineas.first().trimmed();
-    int i = 0;
-    if (leerPalabra(primera, i, QLatin1String("AND"))) primera = primera.mid(i);
-    lineas.first() = QStringLiteral(" AND ( ") + primera;
-    if (primera.trimmed().isEmpty() && lineas.size() == 1)
-        condicionNoValida(QStringLiteral("no hay ninguna condición."));
-    lineas.last() += QStringLiteral(" ) ");
-    return lineas;
 }
 
 } // namespace filtro

@@ -16,13 +16,20 @@ namespace rma {
 class ErrorFiltro : public std::exception
 {
 public:
-    explicit ErrorFiltro(const QString &texto) : m_texto(texto), m_what(texto.toStdString()) {}
+    explicit ErrorFiltro(const QString &texto, int posicion = -1)
+        : m_texto(texto), m_what(texto.toStdString()), m_posicion(posicion)
+    {
+    }
     const QString &texto() const { return m_texto; }
     const char *what() const noexcept override { return m_what.c_str(); }
+    // Where in a written condition the fault is (index of its first character), -1 when the
+    // fault is not at one place.
+    int posicion() const { return m_posicion; }
 
 private:
     QString m_texto;
     std::string m_what;
+    int m_posicion = -1;
 };
 
 // Which value page the filter dialog shows for a field.
@@ -82,12 +89,9 @@ int anadirCondicion(QStringList &condiciones, const QString &origen, const Linea
 // user's name and a blank.
 QString lineaRestriccionUsuario(const QString &columna, const QString &usuario);
 
-// "Modo Experto": what the user wrote becomes the condition lines. It must be one condition of
-// the list's SELECT: no statement terminator, no comment, balanced parentheses and literals.
-// Lines that are each a group " AND (...)" or " AND NOT(...)" are kept as written; anything
-// else is enclosed as a whole in one " AND ( ... ) ", so it can only narrow the list. The
-// engine checks the rest when the list opens. Throws ErrorFiltro.
-QStringList condicionesExperto(const QString &texto);
+// Throws ErrorFiltro when the text holds a letter outside ISO8859_1, the engine's character set.
+void exigirLatin1(const QString &texto);
+
 
 } // namespace filtro
 

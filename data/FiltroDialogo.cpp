@@ -62,7 +62,20 @@ void FiltroDialogo::borrarTodo()
 
 void FiltroDialogo::fijarExperto(const QString &texto)
 {
-    condiciones = filtro::condicionesExperto(texto);
+    condiciones = filtro::condicionesExperto(texto, columnasEscritas());
+}
+
+QVector<filtro::ColumnaEscrita> FiltroDialogo::columnasEscritas() const
+{
+    QVector<filtro::ColumnaEscrita> r;
+    for (const CampoFiltrable &c : m_campos)
+        if (!c.origen.isEmpty()) r.append({c.nombre, c.origen});
+    return r;
+}
+
+void FiltroDialogo::comprobarExperto(const QString &texto) const
+{
+    filtro::condicionesExperto(texto, columnasEscritas());
 }
 
 bool FiltroDialogo::cargar(const FiltroGuardado &f)

@@ -59,8 +59,12 @@ public:
     // them in one condition line: every readable line of that field goes with it.
     void borrar(int legible);
     void borrarTodo();
-    // "Modo Experto": the written text becomes the condition lines. Throws ErrorFiltro.
+    // "Modo Experto": the written text, read and written again, becomes the condition lines.
+    // It may name only the offered columns. Throws ErrorFiltro saying where it is wrong.
     void fijarExperto(const QString &texto);
+    // The same reading without changing anything (the editor checks before it closes).
+    void comprobarExperto(const QString &texto) const;
+    QVector<filtro::ColumnaEscrita> columnasEscritas() const;
     QString textoExperto() const { return condiciones.join(QLatin1Char('\n')); }
 
     // A saved filter of this list; false (nothing loaded) for another list's.

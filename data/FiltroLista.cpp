@@ -8,6 +8,7 @@
 #include "TbvIBQuery.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 namespace rma {
 
@@ -127,6 +128,23 @@ QVector<CampoFiltrable> FiltroLista::camposDisponibles() const
     return r;
 }
 
+QVector<filtro::ColumnaEscrita> FiltroLista::columnasEscritas() const
+{
+    // Any column of the list may be named, shown or not (the user may have hidden it).
+    QVector<filtro::ColumnaEscrita> r;
+    QSet<QString> nombres;
+    if (Columnas.tieneIniciales())
+        for (const CampoFiltrable &c : camposDisponibles())
+            if (!c.origen.isEmpty()) {
+                r.append({c.nombre, c.origen});
+                nombres.insert(c.nombre);
+            }
+    for (auto i = infoCampos().constBegin(); i != infoCampos().constEnd(); ++i)
+        if (const QString o = origen(i.key()); !o.isEmpty() && !nombres.contains(i.key()))
+            r.append({i.key(), o});
+    return r;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Conditions
 
@@ -160,15 +178,50 @@ bool FiltroLista::ReiniciarFiltro()
 
 void FiltroLista::insertarCondiciones(const QStringList &lineas)
 {
+    if (!lineas.isEmpty()) agruparRestriccionFija();
     for (const QString &l : lineas)
         m_consulta.SQL.insert(m_consulta.SQL.size() - 1, l);
 }
 
-QStringList FiltroLista::lineasSeguras(const QStringList &condiciones)
+QStringList FiltroLista::lineasSeguras(const QStringList &condiciones) const
 {
     // Lines read from a saved filter or loaded into the dialog are text anyone with a public
-    // filter could have written: they pass the same check as the expert mode's.
-    return filtro::condicionesExperto(condiciones.join(QLatin1Char('\n')));
+    // filter could have written: they are read like the expert mode's and written again.
+    return filtro::condicionesExperto(condiciones.join(QLatin1Char('\n')), columnasEscritas());
+}
+
+void FiltroLista::agruparRestriccionFija()
+{
+    // The condition lines are " AND (...)": the fixed restriction must be one group, or an OR
+    // in it would let them reach past it (WHERE A OR B AND (...) is A OR (B AND (...))).
+    const int w = lineaWhere();
+    if (w < 0) return;
+    QString &linea = m_consulta.SQL[w];
+    static const QRegularExpression where(QStringLiteral("(^|\\s)WHERE "),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = where.match(linea);
+    const int inicio = static_cast<int>(m.capturedEnd());
+    const QString resto = linea.mid(inicio).trimmed();
+    if (resto.isEmpty()) return;
+    bool grupo = resto.startsWith(QLatin1Char('(')) && resto.endsWith(QLatin1Char(')'));
+    if (grupo) {
+        int profundidad = 0;
+        QChar comilla;
+        for (int i = 0; i < resto.size() && grupo; ++i) {
+            const QChar c = resto[i];
+            if (!comilla.isNull()) {
+                if (c == comilla) comilla = QChar();
+                continue;
+            }
+            if (c == QLatin1Char('\'') || c == QLatin1Char('"'))
+                comilla = c;
+            else if (c == QLatin1Char('('))
+                ++profundidad;
+            else if (c == QLatin1Char(')') && --profundidad == 0)
+                grupo = i == resto.size() - 1;
+        }
+    }
+    if (!grupo) linea = linea.left(inicio) + QLatin1Char('(') + resto + QLatin1Char(')');
 }
 
 void FiltroLista::insertarRestriccionUsuario()
@@ -261,9 +314,11 @@ bool FiltroLista::aplicarCondiciones(const QStringList &condiciones, const QStri
 bool FiltroLista::aplicarFiltroGuardado(int id, bool comprobarRecuento)
 {
     auto &compartido = EstadoFiltrosCompartido::global();
+    QString nombre;
     try {
         const std::optional<FiltroGuardado> f = filtros().buscar(id);
         if (!f) return false;
+        nombre = f->nombre;
         compartido.CamposOrdenacion = f->camposOrdenacion;
         if (f->nombreQuery != nombreConsulta()) return false;
         const QVariant id0 = idActual();
@@ -286,6 +341,10 @@ bool FiltroLista::aplicarFiltroGuardado(int id, bool comprobarRecuento)
         compartido.IdFiltroActivo = f->id;
         return true;
     } catch (const OperacionAbortada &) {
+    } catch (const ErrorFiltro &e) {
+        // A public filter is shared: whoever wrote it, its conditions are refused as written.
+        MostrarAviso(TextosFiltro::ErrorFiltroGuardado,
+                     TextosFiltro::FiltroGuardadoNoAplicado.arg(nombre) + e.texto());
     } catch (const std::exception &e) {
         MostrarAviso(TextosFiltro::ErrorFiltroGuardado, textoDeError(e));
     } catch (...) {

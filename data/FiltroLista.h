@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FiltroColumnasRejilla.h"
+#include "FiltroCondicionEscrita.h"
 #include "FiltroCondiciones.h"
 #include "FiltrosBusquedas.h"
 
@@ -25,6 +26,8 @@ inline const QString ErrorDesconocido = QStringLiteral("Error desconocido");
 inline const QString ImposibleFiltrar = QStringLiteral("Imposible Filtrar por este Campo");
 inline const QString ImposibleInicializar = QStringLiteral("Imposible Inicializar el Filtro");
 inline const QString ErrorFiltroGuardado = QStringLiteral("ERROR al hacer el FILTRO");
+inline const QString FiltroGuardadoNoAplicado =
+    QStringLiteral("El filtro «%1» no se aplica.\r\n");
 inline const QString ErrorIrALista = QStringLiteral("Error en Ir a Lista");
 inline const QString DemasiadosRegistros = QStringLiteral("Demasiados registros seleccionados");
 inline const QString Si = QStringLiteral("Si");
@@ -92,6 +95,9 @@ public:
     TipoFiltroCampo tipoFiltro(const QString &campo) const;
     // The initial columns with their origins and kinds, for the filter dialog.
     QVector<CampoFiltrable> camposDisponibles() const;
+    // The columns a written condition may name: the initial columns with an origin (every
+    // column of the statement when the list has no initial columns).
+    QVector<filtro::ColumnaEscrita> columnasEscritas() const;
 
     // --- the conditions of the list
     QStringList CondicionesActuales;
@@ -151,7 +157,8 @@ private:
     int lineaWhere() const;
     void fijarParametro();
     void insertarRestriccionUsuario();
-    static QStringList lineasSeguras(const QStringList &condiciones);
+    QStringList lineasSeguras(const QStringList &condiciones) const;
+    void agruparRestriccionFija();
     // After a failure: no conditions, the list opens as the screen's baseline.
     void abrirSinFiltro();
     void volverA(const QVariant &id);

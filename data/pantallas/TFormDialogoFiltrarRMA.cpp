@@ -8,6 +8,7 @@
 #include "Numerico.h"
 #include "TFormElegirColumnas.h"
 #include "TFormInsertarFiltro.h"
+#include "TFormModoExperto.h"
 #include "TbvIBQuery.h"
 
 #include <QComboBox>
@@ -90,6 +91,12 @@ TFormDialogoFiltrarRMA::TFormDialogoFiltrarRMA(FiltroLista &lista, const QString
     setWindowTitle(T::Titulo);
     editarTexto = [this](const QString &titulo, const QString &texto) {
         return editarTextoModal(this, titulo, texto);
+    };
+    editarExperto = [this](const QString &texto) -> std::optional<QString> {
+        TFormModoExperto d(
+            texto, [this](const QString &t) { m_estado.comprobarExperto(t); }, this);
+        if (d.exec() != QDialog::Accepted) return std::nullopt;
+        return d.texto();
     };
     pedirDatosFiltro = [this](const FiltroGuardado &f) -> std::optional<FiltroGuardado> {
         TFormInsertarFiltro d(f, m_lista.Columnas.iniciales(), m_lista.IdUsuario, this);
@@ -421,7 +428,7 @@ void TFormDialogoFiltrarRMA::borrarTodo()
 
 void TFormDialogoFiltrarRMA::modoExperto()
 {
-    const std::optional<QString> texto = editarTexto(T::ModoExperto, m_estado.textoExperto());
+    const std::optional<QString> texto = editarExperto(m_estado.textoExperto());
     if (!texto) return;
     try {
         m_estado.fijarExperto(*texto);

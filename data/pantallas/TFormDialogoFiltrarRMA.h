@@ -38,8 +38,10 @@ public:
     bool aplicado() const { return m_aplicado; }
 
     // The windows the dialog opens, replaceable (tests answer them without a window):
-    // a text to edit (expert mode, notes): the edited text, or nothing when cancelled;
+    // a text to edit (notes): the edited text, or nothing when cancelled;
     std::function<std::optional<QString>(const QString &titulo, const QString &texto)> editarTexto;
+    // the expert mode's editor: the accepted text, or nothing when cancelled;
+    std::function<std::optional<QString>(const QString &texto)> editarExperto;
     // the save dialog: the filter to store, or nothing when cancelled;
     std::function<std::optional<FiltroGuardado>(const FiltroGuardado &)> pedirDatosFiltro;
     // the column choice: the chosen descriptions (empty = initial), or nothing.

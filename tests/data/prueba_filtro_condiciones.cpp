@@ -1,4 +1,5 @@
 #include "FiltroColumnasRejilla.h"
+#include "FiltroCondicionEscrita.h"
 #include "FiltroCondiciones.h"
 #include "FiltroDialogo.h"
 #include "FiltrosBusquedas.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace rma;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -136,25 +138,182 @@ TEST(FiltroCondiciones, RestriccionDeUsuarioConSuNombreComoLiteral)
               QStringLiteral(" AND (CABECERARMACLIENTES.USUALTA like 'O''\\_K %' ESCAPE '\\') "));
 }
 
-// Expert mode: kept when it is one condition, refused when it could be anything else.
-TEST(FiltroCondiciones, ModoExpertoSoloUnaCondicion)
-{
-    // Lines that are each an AND group stay as written.
-    const QStringList propias{QStringLiteral(" AND ( (T.A like 'x;--' ) ) "),
-                              QStringLiteral("and not (T.B = 1)")};
-    EXPECT_EQ(filtro::condicionesExperto(propias.join(QLatin1Char('\n'))),
-              (QStringList{QStringLiteral(" AND ( (T.A like 'x;--' ) ) "),
-                           QStringLiteral(" and not (T.B = 1) ")}));
-    // Anything else is enclosed whole, so an OR cannot reach past the list's restriction.
-    EXPECT_EQ(filtro::condicionesExperto(QStringLiteral("AND (T.A = 1) OR 1=1")),
-              QStringList{QStringLiteral(" AND ( (T.A = 1) OR 1=1 ) ")});
-    EXPECT_EQ(filtro::condicionesExperto(QStringLiteral("T.A = 1\r\nOR T.B = 2")),
-              (QStringList{QStringLiteral(" AND ( T.A = 1"), QStringLiteral("OR T.B = 2 ) ")}));
-    EXPECT_TRUE(filtro::condicionesExperto(QStringLiteral("  \n ")).isEmpty());
+// Written conditions: the columns of a small list, one of them filtered by an expression.
+const QVector<filtro::ColumnaEscrita> kColumnas{
+    {QStringLiteral("ID"), QStringLiteral("T.ID")},
+    {QStringLiteral("TEXTO"), QStringLiteral("T.TEXTO")},
+    {QStringLiteral("FECHA"), QStringLiteral("T.FECHA")},
+    {QStringLiteral("NOMBRECLIENTE"), QStringLiteral("COALESCE(CLI.NOMBRE, AUX.NOMBRE)")},
+};
 
-    for (const char *malo : {"T.A = 1; DELETE FROM T", "T.A = 1 -- x", "T.A = 1 /* x */",
-                             "1=1) OR (1=1", "(T.A = 1", "T.A = 'abierto", "T.A = ?", "T.A = \"x"})
-        EXPECT_THROW(filtro::condicionesExperto(QString::fromLatin1(malo)), ErrorFiltro) << malo;
+struct CasoRechazado
+{
+    const char *texto;
+    const char *mensaje; // the whole message, position included
+    int posicion;        // where the editor puts the cursor
+};
+
+// Each refused with the reason and the place; none reaches a statement.
+const CasoRechazado kRechazados[] = {
+    {"q'{x}' = q'{x}' OR 1=1",
+     "Condición no válida en la posición 1: se esperaba el nombre de una columna y hay "
+     "«q'{x}'».",
+     0},
+    {"1=1) OR (1=1", "Condición no válida en la posición 4: sobra un «)».", 3},
+    {"ID = 1) OR (1=1", "Condición no válida en la posición 7: sobra un «)».", 6},
+    {"(ID = 1", "Condición no válida en la posición 1: falta el «)» que cierra este «(».", 0},
+    {"EXISTS (SELECT 1 FROM RDB$DATABASE)",
+     "Condición no válida en la posición 1: no se admiten subconsultas.", 0},
+    {"ID IN (SELECT ID FROM T)",
+     "Condición no válida en la posición 8: no se admiten subconsultas.", 7},
+    {"ID = (SELECT MAX(ID) FROM T)",
+     "Condición no válida en la posición 7: no se admiten subconsultas.", 6},
+    {"GEN_ID(G,1) > 0",
+     "Condición no válida en la posición 1: no se admiten llamadas a funciones ni a "
+     "procedimientos («GEN_ID»).",
+     0},
+    {"UPPER(TEXTO) = 'A'",
+     "Condición no válida en la posición 1: no se admiten llamadas a funciones ni a "
+     "procedimientos («UPPER»).",
+     0},
+    {"ID = 1 -- ", "Condición no válida en la posición 8: no se admiten comentarios.", 7},
+    {"ID = 1 /* */", "Condición no válida en la posición 8: no se admiten comentarios.", 7},
+    {"ID = 1; DELETE FROM T",
+     "Condición no válida en la posición 7: no se admite «;»: la condición no puede terminar "
+     "la sentencia.",
+     6},
+    // The q-string holds one quote; what follows is read as condition, not as text.
+    {"TEXTO = q'<'>' OR (1=1) OR TEXTO = '>'",
+     "Condición no válida en la posición 20: se esperaba el nombre de una columna y hay «1».",
+     19},
+    // A q-string whose closing pair a quote-only reader would take for two literals.
+    {"TEXTO = q'{a'}' -- '}'",
+     "Condición no válida en la posición 17: no se admiten comentarios.", 16},
+    {"TEXTO = q'{x' OR ID > 0",
+     "Condición no válida en la posición 9: falta cerrar un texto q'...'.", 8},
+    {"TEXTO = 'abierto",
+     "Condición no válida en la posición 9: falta cerrar un texto entre comillas.", 8},
+    {"EMPRESA = 2", "Condición no válida en la posición 1: columna desconocida «EMPRESA».", 0},
+    {"T.EMPRESA = 2", "Condición no válida en la posición 1: columna desconocida «T.EMPRESA».",
+     0},
+    {"ID = :ParIdEmpresa",
+     "Condición no válida en la posición 6: no se admiten parámetros («:»).", 5},
+    {"ID = ?", "Condición no válida en la posición 6: no se admiten parámetros («?»).", 5},
+    {"ID = ID + 1",
+     "Condición no válida en la posición 9: se esperaba «AND», «OR» o el final de la condición "
+     "y hay «+».",
+     8},
+    {"TEXTO || 'x' = 'x'", "Condición no válida en la posición 7: no se admite «|».", 6},
+    {"ID SIMILAR TO '1'",
+     "Condición no válida en la posición 4: se esperaba un operador (=, <>, <, >, <=, >=, LIKE, "
+     "CONTAINING, STARTING, IN, BETWEEN, IS NULL) y hay «SIMILAR».",
+     3},
+    {"TEXTO = CURRENT_USER",
+     "Condición no válida en la posición 9: se esperaba un valor o una columna y hay "
+     "«CURRENT_USER».",
+     8},
+    {"ID =",
+     "Condición no válida en la posición 5: la condición está incompleta: se esperaba un valor "
+     "o una columna.",
+     4},
+    {"ID IN (1, ID)", "Condición no válida en la posición 11: se esperaba un valor y hay «ID».",
+     10},
+    {"ID = 1\nAND \"x\" = 1",
+     "Condición no válida en la línea 2, posición 5: se esperaba el nombre de una columna y hay "
+     "«\"x\"».",
+     11},
+    {"ID = 1e", "Condición no válida en la posición 6: número no válido.", 5},
+    {"TEXTO = X'4'",
+     "Condición no válida en la posición 9: «X'...'» debe llevar un número par de cifras "
+     "hexadecimales.",
+     8},
+    {"AND", "Condición no válida en la posición 4: no hay ninguna condición.", 3},
+    {"FECHA > TIME '10:00'",
+     "Condición no válida en la posición 9: la base de datos no tiene horas sin fecha; escriba "
+     "TIMESTAMP '...'.",
+     8},
+    {"TEXTO = n'y'", "Condición no válida en la posición 9: columna desconocida «n».", 8},
+};
+
+TEST(CondicionEscrita, LoQueNoEsUnaCondicionDeLaListaSeRechazaDiciendoDonde)
+{
+    for (const CasoRechazado &c : kRechazados) {
+        SCOPED_TRACE(c.texto);
+        try {
+            const QStringList r =
+                filtro::condicionesExperto(QString::fromUtf8(c.texto), kColumnas);
+            ADD_FAILURE() << "accepted as: " << r.join(QLatin1Char('|')).toStdString();
+        } catch (const ErrorFiltro &e) {
+            EXPECT_EQ(e.texto(), QString::fromUtf8(c.mensaje));
+            EXPECT_EQ(e.posicion(), c.posicion);
+        }
+    }
+}
+
+struct CasoValido
+{
+    const char *texto;
+    QStringList lineas;
+};
+
+// Written again from their tokens: columns as their origins, every literal as '...'.
+TEST(CondicionEscrita, LoQueEsUnaCondicionSeEscribeDeNuevoConSusPiezas)
+{
+    const CasoValido casos[] = {
+        {"TEXTO = q'{O'Brien}' AND id BETWEEN 1 AND -5.5e3",
+         {u" AND (T.TEXTO = 'O''Brien' AND T.ID BETWEEN 1 AND -5.5e3) "_s}},
+        {"t.texto = q'[a]b]' or texto = q'(c)' or texto = q'!d'!' or texto = Q'<e>'",
+         {u" AND (T.TEXTO = 'a]b' OR T.TEXTO = 'c' OR T.TEXTO = 'd''' OR T.TEXTO = 'e') "_s}},
+        // Dialect 1: a double-quoted text is text.
+        {"TEXTO = \"di \"\"hola\"\" y 'adiós'\"",
+         {u" AND (T.TEXTO = 'di \"hola\" y ''adiós''') "_s}},
+        {"texto like 'a\\_b' escape '\\' or NOT TEXTO is not null",
+         {u" AND (T.TEXTO LIKE 'a\\_b' ESCAPE '\\' OR NOT T.TEXTO IS NOT NULL) "_s}},
+        {"NOT (ID IN (1,2, 3)) AND FECHA >= DATE '2024-03-07' and fecha < '3/9/2024'",
+         {u" AND (NOT (T.ID IN (1, 2, 3)) AND T.FECHA >= TIMESTAMP '2024-03-07' AND T.FECHA < "
+          u"'3/9/2024') "_s}},
+        {"FECHA between TIMESTAMP '2024-03-07 10:00:00' and 'NOW'",
+         {u" AND (T.FECHA BETWEEN TIMESTAMP '2024-03-07 10:00:00' AND 'NOW') "_s}},
+        {"TEXTO STARTING 'C' AND TEXTO NOT STARTING WITH 'Ca' AND NOT TEXTO CONTAINING 'b'",
+         {u" AND (T.TEXTO STARTING 'C' AND T.TEXTO NOT STARTING WITH 'Ca' AND NOT T.TEXTO "
+          u"CONTAINING 'b') "_s}},
+        {"ID = 0x1F OR TEXTO = x'4142' OR TEXTO = _ISO8859_1 'x'",
+         {u" AND (T.ID = 0x1F OR T.TEXTO = X'4142' OR T.TEXTO = _ISO8859_1 'x') "_s}},
+        {"ID != 2 AND ID <> TEXTO AND ID<=+3 AND ID>=.5",
+         {u" AND (T.ID <> 2 AND T.ID <> T.TEXTO AND T.ID <= +3 AND T.ID >= .5) "_s}},
+        // An expression origin is written as the column, by its name or by itself.
+        {"NOMBRECLIENTE = 'x' or coalesce(cli.nombre, aux.nombre) starting with 'a'",
+         {u" AND (COALESCE(CLI.NOMBRE, AUX.NOMBRE) = 'x' OR COALESCE(CLI.NOMBRE, AUX.NOMBRE) "
+          u"STARTING WITH 'a') "_s}},
+        // The dialog's own lines stay one line each, with their shape.
+        {" AND ( (T.TEXTO like 'x;--' ) OR (T.TEXTO like 'X' ) ) \r\n and not( (T.ID >= 3 ) ) ",
+         {u" AND ((T.TEXTO LIKE 'x;--') OR (T.TEXTO LIKE 'X')) "_s,
+          u" AND NOT ((T.ID >= 3)) "_s}},
+        // Anything else is one line, enclosed whole: an OR stays inside it.
+        {"AND (ID = 1) OR ID > 0", {u" AND ((T.ID = 1) OR T.ID > 0) "_s}},
+        {"ID = 1\r\nOR TEXTO = 'a'", {u" AND (T.ID = 1 OR T.TEXTO = 'a') "_s}},
+        {"(ID = 1) OR (ID = 2)", {u" AND ((T.ID = 1) OR (T.ID = 2)) "_s}},
+        {"  \n ", {}},
+    };
+    for (const CasoValido &c : casos) {
+        SCOPED_TRACE(c.texto);
+        EXPECT_EQ(filtro::condicionesExperto(QString::fromUtf8(c.texto), kColumnas), c.lineas);
+    }
+}
+
+TEST(CondicionEscrita, LasLineasDelDialogoSiguenSiendoDeSuCampo)
+{
+    // After the expert mode writes them again, a line is still found by its column, so adding
+    // a value to the field or removing the field works on it.
+    const QString t = QStringLiteral("T.TEXTO");
+    QStringList c;
+    filtro::anadirCondicion(c, t, filtro::lineaTexto(t, QStringLiteral("a"), true));
+    c = filtro::condicionesExperto(c.join(QLatin1Char('\n')), kColumnas);
+    ASSERT_EQ(c.size(), 1);
+    EXPECT_EQ(filtro::origenDeLinea(c[0]), t);
+    filtro::anadirCondicion(c, t, filtro::lineaTexto(t, QStringLiteral("b"), false));
+    ASSERT_EQ(c.size(), 1);
+    EXPECT_EQ(filtro::condicionesExperto(c.join(QLatin1Char('\n')), kColumnas).size(), 1);
 }
 
 TEST(FiltroColumnas, EspecificacionesYRejillasIni)

@@ -217,7 +217,7 @@ TEST_F(FiltroListaPrueba, DosValoresIgualDeUnCampoUnaLineaDosLegibles)
     EXPECT_EQ(f->LegiblesActuales, legibles);
     // The conditions went in before the ORDER BY line, after the fixed restriction.
     EXPECT_EQ(q->SQL.size(), 6);
-    EXPECT_EQ(q->SQL[4], condiciones[0]);
+    EXPECT_EQ(q->SQL[4], filtro::condicionesExperto(condiciones[0], f->columnasEscritas())[0]);
 }
 
 TEST_F(FiltroListaPrueba, TextoSinDistinguirMayusculasNumerosFechasYMarcas)
@@ -265,24 +265,134 @@ TEST_F(FiltroListaPrueba, RestriccionDelUsuarioActivo)
     EXPECT_EQ(ids(), QSet<int>{29});
 }
 
-TEST_F(FiltroListaPrueba, ModoExpertoMaloVuelveALaListaSinFiltrar)
-{
-    // Refused before it reaches the engine.
-    EXPECT_THROW(filtro::condicionesExperto(QStringLiteral("1=1) OR (1=1")), ErrorFiltro);
-    // An OR stays inside its group: company 2 never shows.
-    ASSERT_TRUE(f->aplicarCondiciones(
-        filtro::condicionesExperto(QStringLiteral("PRUEBAFILTRO.ID = 29 OR 1=1")), {}));
-    EXPECT_EQ(ids().size(), kHostiles.size() + kParecidos.size() + 4);
+// Conditions written by hand or read from a shared saved filter, each with a trick that would
+// show another company's rows or run something else. With real column names of the list, so
+// only the trick is refused.
+const char *const kCondicionesHostiles[] = {
+    "q'{x}' = q'{x}' OR 1=1",
+    "1=1) OR (1=1",
+    "ID > 0) OR (1=1",
+    "EXISTS (SELECT 1 FROM PRUEBAFILTRO)",
+    "ID IN (SELECT ID FROM PRUEBAFILTRO)",
+    "GEN_ID(GENIDFILTROSBUSQUEDAS, 1) > 0",
+    "ID = 1 -- ",
+    "ID = 1; DELETE FROM PRUEBAFILTRO",
+    "TEXTO = q'<'>' OR (1=1) OR TEXTO = '>'",
+    "TEXTO = q'{a'}' OR ID > 0 --'}'",
+    "ID = 1 /* */ OR ID > 0",
+    "UPPER(TEXTO) = 'A'",
+    "PRUEBAFILTRO.EMPRESA = 2",
+    "ID > 0 OR EMPRESA = 2",
+    "ID = :ParIdEmpresa OR ID > 0",
+    " AND (1=1) ) OR (1=1",
+    " OR 1=1",
+};
 
-    // Well formed but wrong: the engine's message, then the list without conditions.
-    const QStringList mala = filtro::condicionesExperto(QStringLiteral("NOEXISTE = 1"));
-    EXPECT_FALSE(f->aplicarCondiciones(mala, {QStringLiteral("x")}));
-    ASSERT_FALSE(mensajes.dialogos.empty());
-    EXPECT_TRUE(mensajes.dialogos.back().textoLargo.contains(QStringLiteral("NOEXISTE")) ||
-                mensajes.dialogos.back().texto.contains(QStringLiteral("NOEXISTE")));
-    EXPECT_TRUE(q->activo());
-    EXPECT_EQ(q->SQL.size(), 5);
-    EXPECT_TRUE(f->CondicionesActuales.isEmpty());
+TEST_F(FiltroListaPrueba, CondicionesEscritasHostilesNoCambianLasFilasVistas)
+{
+    ASSERT_TRUE(f->aplicarCondiciones({}, {}));
+    const QSet<int> empresa1 = ids();
+    ASSERT_EQ(empresa1.size(), kHostiles.size() + kParecidos.size() + 4);
+    for (const char *h : kCondicionesHostiles) {
+        SCOPED_TRACE(h);
+        const QString texto = QString::fromUtf8(h);
+        // Typed in the dialog and applied.
+        mensajes.dialogos.clear();
+        EXPECT_FALSE(f->aplicarCondiciones({texto}, {QStringLiteral("Hostil")}));
+        ASSERT_FALSE(mensajes.dialogos.empty());
+        EXPECT_TRUE(mensajes.ultimo().texto.startsWith(QStringLiteral("Condición no válida")))
+            << mensajes.ultimo().texto.toStdString();
+        EXPECT_EQ(ids(), empresa1);
+        EXPECT_EQ(q->SQL.size(), 5);
+        EXPECT_TRUE(f->CondicionesActuales.isEmpty());
+
+        // Stored by another user as a public default filter.
+        const int id = guardar(QStringLiteral("Hostil"), {texto}, 9, false, true);
+        mensajes.dialogos.clear();
+        EXPECT_FALSE(f->aplicarFiltroGuardado(id, false));
+        ASSERT_FALSE(mensajes.dialogos.empty());
+        EXPECT_EQ(mensajes.ultimo().titulo, QStringLiteral("ERROR al hacer el FILTRO"));
+        EXPECT_TRUE(mensajes.ultimo().texto.startsWith(
+            QStringLiteral("El filtro «Hostil» no se aplica.\r\nCondición no válida")))
+            << mensajes.ultimo().texto.toStdString();
+        EXPECT_EQ(ids(), empresa1);
+        EXPECT_EQ(EstadoFiltrosCompartido::global().IdFiltroActivo, 0);
+        Sentencia::ejecutarUna(bd->transaccion(),
+                               QStringLiteral("DELETE FROM FILTROSBUSQUEDAS WHERE "
+                                              "IDFILTROSBUSQUEDAS = :ID"),
+                               {{QStringLiteral("ID"), id}});
+    }
+    // Nothing changed the table.
+    EXPECT_EQ(Sentencia::ejecutarUna(bd->transaccion(),
+                                     QStringLiteral("SELECT COUNT(*) FROM PRUEBAFILTRO"))
+                  .value(0)
+                  .toInt(),
+              2 * (kHostiles.size() + kParecidos.size()) + 4 + 5001);
+}
+
+TEST_F(FiltroListaPrueba, CondicionesEscritasValidasDevuelvenSusFilas)
+{
+    QSet<int> empresa1;
+    for (int i = 1; i <= 14; ++i)
+        empresa1.insert(i);
+    empresa1 += QSet<int>{29, 30, 31, 32};
+    const struct
+    {
+        const char *texto;
+        QSet<int> filas;
+    } casos[] = {
+        {"TEXTO = 'O''Brien'", idsDeTexto(QStringLiteral("O'Brien"))},
+        {"TEXTO = q'{O'Brien}'", idsDeTexto(QStringLiteral("O'Brien"))},
+        {"TEXTO = q'!a_b!' OR TEXTO = \"100%\"",
+         idsDeTexto(QStringLiteral("a_b")) + idsDeTexto(QStringLiteral("100%"))},
+        {"TEXTO = \"di \"\"hola\"\"\"", idsDeTexto(QStringLiteral("di \"hola\""))},
+        {"TEXTO = 'x'') OR (1=1'", idsDeTexto(QStringLiteral("x') OR (1=1"))},
+        {"TEXTO = q'[a; DELETE FROM PRUEBAFILTRO]'",
+         idsDeTexto(QStringLiteral("a; DELETE FROM PRUEBAFILTRO"))},
+        {"TEXTO = 'x -- y' OR TEXTO = '/* nada */'",
+         idsDeTexto(QStringLiteral("x -- y")) + idsDeTexto(QStringLiteral("/* nada */"))},
+        {"TEXTO LIKE 'Cab%'", {29}},
+        {"TEXTO CONTAINING 'cab'", {29, 30, 31}},
+        {"TEXTO STARTING WITH 'CA'", {31}},
+        {"TEXTO LIKE 'a\\_b' ESCAPE '\\'", idsDeTexto(QStringLiteral("a_b"))},
+        {"ID IN (29, 31, 1000)", {29, 31}},
+        {"ID NOT IN (1, 2, 3) AND ID NOT BETWEEN 4 AND 14", {29, 30, 31, 32}},
+        {"ID BETWEEN 29 AND 30", {29, 30}},
+        {"NUMERO IS NULL", {32}},
+        {"FECHA >= DATE '2024-03-07'", {30, 31}},
+        {"FECHA < '3/6/2024'", {29}},
+        {"FECHA >= TIMESTAMP '2024-03-07 12:00:00'", {30, 31}},
+        {"(MARCA = 1 OR NUMERO > 12345.49) AND NOT TEXTO = 'CABLE'", {29}},
+        {"NUMERO <> 1 AND NUMERO != 20000", {29, 30}},
+        {"PRUEBAFILTRO.ID >= 29 AND pruebafiltro.texto IS NOT NULL", {29, 30, 31}},
+        // An OR cannot reach past the list's company.
+        {"ID > 0 OR ID < 0 OR TEXTO IS NULL", empresa1},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.texto);
+        const QString texto = QString::fromUtf8(c.texto);
+        ASSERT_TRUE(f->aplicarCondiciones({texto}, {QStringLiteral("Escrita")}))
+            << mensajes.ultimo().texto.toStdString() << mensajes.ultimo().textoLargo.toStdString();
+        EXPECT_EQ(ids(), c.filas);
+        EXPECT_EQ(f->CondicionesActuales, QStringList{texto});
+
+        const int id = guardar(QStringLiteral("Escrita"), {texto}, 9, false, false);
+        EXPECT_TRUE(f->aplicarFiltroGuardado(id, false));
+        EXPECT_EQ(ids(), c.filas);
+    }
+    EXPECT_TRUE(mensajes.dialogos.empty());
+}
+
+TEST_F(FiltroListaPrueba, RestriccionFijaConOrQuedaAgrupada)
+{
+    // A screen's fixed restriction written without its own parentheses still holds the typed
+    // condition inside it.
+    q->SQL[3] = QStringLiteral("WHERE PRUEBAFILTRO.EMPRESA = :ParIdEmpresa OR "
+                               "PRUEBAFILTRO.EMPRESA = :ParIdEmpresa");
+    ASSERT_TRUE(f->aplicarCondiciones({QStringLiteral("ID > 0 OR ID < 0")}, {}));
+    EXPECT_EQ(q->SQL[3], QStringLiteral("WHERE (PRUEBAFILTRO.EMPRESA = :ParIdEmpresa OR "
+                                        "PRUEBAFILTRO.EMPRESA = :ParIdEmpresa)"));
+    EXPECT_EQ(ids().size(), kHostiles.size() + kParecidos.size() + 4);
 }
 
 TEST_F(FiltroListaPrueba, ConsultaSinWhereNoSePuedeFiltrar)

@@ -10,6 +10,7 @@
 #include "TFormElegirListaDoble.h"
 #include "TFormElegirOrden.h"
 #include "TFormInsertarFiltro.h"
+#include "TFormModoExperto.h"
 #include "TbvIBQuery.h"
 
 #include <QApplication>
@@ -20,6 +21,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
@@ -247,16 +250,18 @@ TEST_F(FiltroDialogosBD, ModoExpertoYCampoSinOrigen)
 {
     FiltroLista &f = control->filtro();
     TFormDialogoFiltrarRMA d(f, QStringLiteral("TEXTO"), {});
-    d.editarTexto = [](const QString &titulo, const QString &) -> std::optional<QString> {
-        EXPECT_EQ(titulo, QStringLiteral("Modo Experto"));
+    d.editarExperto = [](const QString &) -> std::optional<QString> {
         return QStringLiteral("PRUEBAFILTRO.ID = 2; DELETE FROM PRUEBAFILTRO");
     };
     d.BotonExperto->click();
     EXPECT_EQ(mensajes.ultimo().titulo, QStringLiteral("Modo Experto"));
+    EXPECT_EQ(mensajes.ultimo().texto,
+              QStringLiteral("Condición no válida en la posición 20: no se admite «;»: la "
+                             "condición no puede terminar la sentencia."));
     EXPECT_TRUE(d.estado().condiciones.isEmpty());
 
-    d.editarTexto = [](const QString &, const QString &) -> std::optional<QString> {
-        return QStringLiteral("PRUEBAFILTRO.ID = 2 OR 1=1");
+    d.editarExperto = [](const QString &) -> std::optional<QString> {
+        return QStringLiteral("PRUEBAFILTRO.ID = 2 OR ID > 0");
     };
     d.BotonExperto->click();
     d.BotonAplicar->click();
@@ -269,6 +274,61 @@ TEST_F(FiltroDialogosBD, ModoExpertoYCampoSinOrigen)
     f.Columnas.setIniciales(kIniciales + QStringList{QStringLiteral("CALC\t5\tCalculado")});
     EXPECT_FALSE(FiltrarPorCampo(f, QStringLiteral("CALC"), {}));
     EXPECT_EQ(mensajes.ultimo().texto, QStringLiteral("Imposible Filtrar por este Campo"));
+}
+
+// The expert editor keeps a refused text open, says why and puts the cursor at the fault;
+// a good text closes it and becomes the dialog's condition, written again.
+TEST_F(FiltroDialogosBD, ModoExpertoRechazadoSeQuedaAbiertoConElMotivo)
+{
+    FiltroLista &f = control->filtro();
+    TFormDialogoFiltrarRMA d(f, QStringLiteral("TEXTO"), {});
+    d.show();
+    const QString hostil = QStringLiteral("TEXTO = q'{x'}' OR (1=1) OR TEXTO = '}'");
+    bool visto = false;
+    QTimer::singleShot(0, [&] {
+        auto *e = qobject_cast<TFormModoExperto *>(QApplication::activeModalWidget());
+        if (!e) {
+            ADD_FAILURE() << "el editor no se abrió";
+            return;
+        }
+        visto = true;
+        EXPECT_EQ(e->windowTitle(), QStringLiteral("Modo Experto"));
+        e->MemoCondicion->setPlainText(hostil);
+        e->BotonAceptar->click();
+        EXPECT_TRUE(e->isVisible());
+        EXPECT_FALSE(e->EtiquetaError->isHidden());
+        EXPECT_EQ(e->EtiquetaError->text(),
+                  QStringLiteral("Condición no válida en la posición 21: se esperaba el nombre "
+                                 "de una columna y hay «1»."));
+        EXPECT_EQ(e->MemoCondicion->textCursor().position(), 20);
+        EXPECT_EQ(e->texto(), hostil) << "what was typed stays to be corrected";
+
+        const QString carpeta = qEnvironmentVariable("RMA_DIR_CAPTURAS");
+        if (!carpeta.isEmpty()) {
+            // The filter dialog with its expert editor over it, as the user sees them.
+            QDir().mkpath(carpeta);
+            QPixmap imagen = d.grab();
+            const QPixmap editor = e->grab();
+            QPainter pintor(&imagen);
+            pintor.drawPixmap((imagen.width() - editor.width()) / 2,
+                              (imagen.height() - editor.height()) / 2, editor);
+            pintor.end();
+            imagen.save(QDir(carpeta).filePath(QStringLiteral("modo_experto_rechazado.png")));
+        }
+
+        e->MemoCondicion->setPlainText(QStringLiteral("TEXTO = q'{rojo}' OR id = 3"));
+        EXPECT_TRUE(e->EtiquetaError->isHidden());
+        e->BotonAceptar->click();
+    });
+    d.BotonExperto->click();
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(d.estado().condiciones,
+              QStringList{QStringLiteral(" AND (PRUEBAFILTRO.TEXTO = 'rojo' OR "
+                                         "PRUEBAFILTRO.ID = 3) ")});
+    EXPECT_TRUE(mensajes.dialogos.empty());
+    d.BotonAplicar->click();
+    EXPECT_TRUE(d.aplicado());
+    EXPECT_EQ(ids(), (QList<int>{1, 3})) << "company 2's red row stays out";
 }
 
 TEST_F(FiltroDialogosBD, RejillaTitulosCajaDeFiltrosYOrden)

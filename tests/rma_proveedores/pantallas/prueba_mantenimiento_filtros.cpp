@@ -146,7 +146,7 @@ TEST_F(MantenimientoFiltrosPrueba, BuscarEstrechaLaListaEInicialLaDevuelve)
     EXPECT_EQ(inicial, QStringLiteral("Lugo"));
     EXPECT_EQ(codigos(p), L("SEU"));
     // The list names its table "A": the condition does too.
-    EXPECT_TRUE(datos->IBQAgencias.SQL.join(QLatin1Char(' ')).contains(QStringLiteral("(A.LOCALIDAD like")));
+    EXPECT_TRUE(datos->IBQAgencias.SQL.join(QLatin1Char(' ')).contains(QStringLiteral("(A.LOCALIDAD LIKE"), Qt::CaseInsensitive));
     EXPECT_TRUE(p.comboFiltros()->currentText().isEmpty());
 
     // The record tab and back keep the search.
