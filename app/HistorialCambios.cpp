@@ -197,10 +197,11 @@ void HistorialCambios::tomarInstantanea(int accion, ConjuntoDatos &ds)
         n.nombreArticulo = texto(ds, QStringLiteral("NOMBREARTICULO"));
         n.estado = estadoLinea(ds);
     }
-    m_instantanea = n;
+    Instantanea &guardada = m_instantaneas[&ds];
+    guardada = n;
     if (accion == AccionAlta) return;
     try {
-        m_instantanea.textos = textosCampos(ds);
+        guardada.textos = textosCampos(ds);
     } catch (const std::exception &e) {
         MostrarAviso(QStringLiteral("Error al cargar ListaDatos Tipo 0"), textoDeError(e));
     }
@@ -222,9 +223,14 @@ void HistorialCambios::registrarGrabado(int accion, ConjuntoDatos &ds)
         codigo = cabecera.codigoRMA;
     }
 
+    Instantanea instantanea;
+    if (auto it = m_instantaneas.find(&ds); it != m_instantaneas.end()) {
+        instantanea = std::move(it->second);
+        m_instantaneas.erase(it);
+    }
     if (accion == AccionModificacion) {
         try {
-            const QStringList &antes = m_instantanea.textos;
+            const QStringList &antes = instantanea.textos;
             for (int i = 0; i < ds.numeroCampos(); ++i) {
                 const QString ahora = textoCampo(ds.campo(i));
                 if (i < antes.size() && ahora == antes[i]) continue;
@@ -278,7 +284,10 @@ void HistorialCambios::registrarGrabado(int accion, ConjuntoDatos &ds)
 
 void HistorialCambios::registrarBorrado(ConjuntoDatos &ds)
 {
-    const Instantanea &s = m_instantanea;
+    const auto it = m_instantaneas.find(&ds);
+    if (it == m_instantaneas.end()) return;
+    const Instantanea s = std::move(it->second);
+    m_instantaneas.erase(it);
     if (s.textos.isEmpty()) return;
     const bool esCabecera = ds.objectName() == kCabecera;
     Registro r;

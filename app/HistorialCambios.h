@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <unordered_map>
 
 namespace rma {
 
@@ -17,8 +18,9 @@ class Transaccion;
 
 // The change history of customer RMAs (HISTORIAL_RMA): a readable text of what changed in a
 // header or a line, one "label = value" per field. The dataset events take a snapshot before
-// the change and write the record after it; the snapshot of one operation is replaced by the
-// next one.
+// the change and write the record after it. Each dataset has its own snapshot: a line edited
+// and saved while the header is in edit does not take the header's place, and each record
+// compares a dataset only with its own state before the change.
 class HistorialCambios
 {
 public:
@@ -58,8 +60,12 @@ public:
     };
     void escribir(const Registro &r);
 
-    // The snapshot's texts, for inspection.
-    const QStringList &ListaDatos() const { return m_instantanea.textos; }
+    // The texts of a dataset's snapshot, for inspection (empty when it has none).
+    QStringList ListaDatos(const ConjuntoDatos &ds) const
+    {
+        const auto it = m_instantaneas.find(&ds);
+        return it == m_instantaneas.end() ? QStringList() : it->second.textos;
+    }
 
 private:
     struct Instantanea
@@ -89,7 +95,8 @@ private:
     DatosCabecera leerCabecera(int idCabecera);
 
     CacheSentencias m_sentencias;
-    Instantanea m_instantanea;
+    // By dataset; a record takes (and drops) the snapshot of its own dataset.
+    std::unordered_map<const ConjuntoDatos *, Instantanea> m_instantaneas;
 };
 
 } // namespace rma

@@ -118,12 +118,8 @@ PermisosUsuario::PermisosUsuario(Transaccion &transaccion, const ContextoTrabajo
 
     const QStringList columnas = todasLasColumnas();
     QStringList parametros;
-    QStringList asignaciones;
-    for (const QString &c : columnas) {
+    for (const QString &c : columnas)
         parametros.append(QLatin1Char(':') + c);
-        if (c != QLatin1String("ID_USUARIO") && c != QLatin1String("ID_EMPRESA"))
-            asignaciones.append(c + QStringLiteral(" = :") + c);
-    }
     tPermisosUsuarios.SQL = {QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", ")),
                              QStringLiteral("FROM PERMISOS_USUARIOS_RMA"),
                              QStringLiteral("WHERE (ID_EMPRESA = :PARIDEMPRESA) AND "
@@ -132,10 +128,11 @@ PermisosUsuario::PermisosUsuario(Transaccion &transaccion, const ContextoTrabajo
                                        columnas.join(QStringLiteral(", ")) + QLatin1Char(')'),
                                    QStringLiteral("VALUES (") +
                                        parametros.join(QStringLiteral(", ")) + QLatin1Char(')')};
-    tPermisosUsuarios.ModifySQL = {
-        QStringLiteral("UPDATE PERMISOS_USUARIOS_RMA SET ") +
-            asignaciones.join(QStringLiteral(", ")),
-        QStringLiteral("WHERE (ID_EMPRESA = :OLD_ID_EMPRESA) AND (ID_USUARIO = :OLD_ID_USUARIO)")};
+    // The modify statement is written for each edit: only the permissions changed, checked
+    // against their values as read, so two administrators do not overwrite each other.
+    tPermisosUsuarios.configurarActualizacion(
+        QStringLiteral("PERMISOS_USUARIOS_RMA"),
+        {QStringLiteral("ID_EMPRESA"), QStringLiteral("ID_USUARIO")});
     tPermisosUsuarios.DeleteSQL = {
         QStringLiteral("DELETE FROM PERMISOS_USUARIOS_RMA"),
         QStringLiteral("WHERE (ID_EMPRESA = :OLD_ID_EMPRESA) AND (ID_USUARIO = :OLD_ID_USUARIO)")};

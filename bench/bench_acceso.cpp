@@ -1,6 +1,8 @@
 // Measures the dataset layer against the raw Firebird OO API on the embedded engine:
 // fetching 100,000 rows and inserting 10,000 rows in one unit of work.
-// Prints the times and the ratios dataset/raw (goals: fetch <= 1.5, insert <= 2.0).
+// Prints the times and the ratios dataset/raw (goals: fetch <= 1.5, insert <= 2.0), and the
+// time of editing one column of 10,000 rows with the statement of the changed columns checked
+// against their values as read, against a whole-row update by the key (goal: no slower).
 
 #include "Conexion.h"
 #include "Proceso.h"
@@ -148,6 +150,39 @@ double insertarConjunto(Transaccion &t, int base)
     return static_cast<double>(reloj.nsecsElapsed()) / 1e6;
 }
 
+// Edits the name of every row of ALTAS with ID in [desde, desde + n) in one unit of work.
+// With `filaEntera` the modify statement writes every column by the key (the form the dataset
+// generated before it wrote only the changed columns, checked against their values as read).
+double modificarConjunto(Transaccion &t, int desde, int n, bool filaEntera, int vuelta)
+{
+    TbvIBDataSet ds(&t);
+    ds.configurarComoModulo();
+    ds.SQL = QStringList{
+        QStringLiteral("select ID, CODIGO, NOMBRE, PRECIO from ALTAS where ID >= %1 and ID < %2")
+            .arg(desde)
+            .arg(desde + n)};
+    ds.configurarActualizacion(QStringLiteral("ALTAS"), {QStringLiteral("ID")});
+    if (filaEntera)
+        ds.ModifySQL = {QStringLiteral("update ALTAS set CODIGO = :CODIGO, NOMBRE = :NOMBRE, "
+                                       "PRECIO = :PRECIO where ID = :OLD_ID")};
+    ds.abrir();
+    ds.leerTodo();
+    QElapsedTimer reloj;
+    reloj.start();
+    {
+        UnidadDeTrabajo u(t);
+        for (int i = 0; i < ds.recuento(); ++i) {
+            ds.moverA(i);
+            ds.editar();
+            ds.campo(QStringLiteral("NOMBRE"))
+                .fijarValor(QStringLiteral("Cambiado %1 en la vuelta %2").arg(ds.campo(QStringLiteral("ID")).comoTexto()).arg(vuelta));
+            ds.grabar();
+        }
+        u.confirmar();
+    }
+    return static_cast<double>(reloj.nsecsElapsed()) / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -195,6 +230,13 @@ int main(int argc, char **argv)
         altaCruda.push_back(insertarCrudo(c, t, 1000000 + r * 2 * kFilasAlta));
         altaConjunto.push_back(insertarConjunto(t, 1000000 + (r * 2 + 1) * kFilasAlta));
     }
+    // Each statement form edits rows of its own (two batches the dataset inserted), so both find
+    // the same back versions left by their previous round.
+    std::vector<double> modFila, modCambios;
+    for (int r = 0; r < 5; ++r) {
+        modFila.push_back(modificarConjunto(t, 1000000 + kFilasAlta, kFilasAlta, true, r));
+        modCambios.push_back(modificarConjunto(t, 1000000 + 3 * kFilasAlta, kFilasAlta, false, r));
+    }
     const double l1 = mediana(crudo), l2 = mediana(conjunto);
     const double a1 = mediana(altaCruda), a2 = mediana(altaConjunto);
     std::printf("Lectura de %d filas: OO API %.1f ms, TbvIBQuery %.1f ms, proporción %.2f "
@@ -203,6 +245,10 @@ int main(int argc, char **argv)
     std::printf("Alta de %d filas: OO API %.1f ms, TbvIBDataSet %.1f ms, proporción %.2f (objetivo "
                 "<= 2.0)\n",
                 kFilasAlta, a1, a2, a2 / a1);
+    const double m1 = mediana(modFila), m2 = mediana(modCambios);
+    std::printf("Modificación de %d filas: fila entera por la clave %.1f ms, columnas cambiadas "
+                "comprobadas %.1f ms, proporción %.2f (objetivo <= 1.0)\n",
+                kFilasAlta, m1, m2, m2 / m1);
     t.commit();
     c.desconectar();
     QFile::remove(ruta);

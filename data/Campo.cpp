@@ -6,6 +6,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <cstdint>
 
 namespace rma {
 
@@ -72,6 +73,16 @@ void Campo::fijarValor(const QVariant &v)
     m_conjunto.escribirValor(m_indice, v);
 }
 
+namespace {
+
+// Whether a double can become a 64-bit count of 10^-escala units.
+bool cabeEnEscala(double d, int escala)
+{
+    return std::isfinite(d) && std::fabs(d) * std::pow(10.0, escala) < 9.2e18;
+}
+
+} // namespace
+
 QVariant Campo::convertir(const QVariant &v) const
 {
     if (v.isNull()) return {};
@@ -80,31 +91,58 @@ QVariant Campo::convertir(const QVariant &v) const
         return ErrorDataSet(QStringLiteral("«%1» no es un valor válido para el campo «%2».")
                                 .arg(v.toString(), etiqueta()));
     };
+    auto noCabe = [&] {
+        return ErrorDataSet(QStringLiteral("El valor «%1» no cabe en el campo «%2».")
+                                .arg(v.toString(), etiqueta()));
+    };
+    // The scale the value is read at: the field's own for NUMERIC, none for integers.
+    const int escalaDestino = m_info.tipo == TipoDato::Numerico ? m_info.escala
+                              : m_info.tipo == TipoDato::Flotante ? 9
+                                                                  : 0;
     auto numero = [&]() -> Numerico {
         if (v.metaType() == QMetaType::fromType<Numerico>()) return v.value<Numerico>();
         if (esTextoEntrada) {
             const QString t = v.toString().trimmed();
             const auto n = Numerico::desdeTexto(t);
-            if (!n) throw error();
-            return *n;
+            if (n) return *n;
+            // Not a plain decimal ("1e300"): a number all the same, checked for size below.
+            bool ok = false;
+            const double d = QLocale::c().toDouble(QString(t).replace(QLatin1Char(','), QLatin1Char('.')), &ok);
+            if (!ok) throw error();
+            if (!cabeEnEscala(d, escalaDestino)) throw noCabe();
+            return Numerico::desdeDouble(d, escalaDestino);
         }
         bool ok = false;
         const double d = v.toDouble(&ok);
         if (!ok) throw error();
-        if (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float)
-            return Numerico::desdeDouble(d, 9);
+        if (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float) {
+            if (!cabeEnEscala(d, escalaDestino)) throw noCabe();
+            return Numerico::desdeDouble(d, escalaDestino);
+        }
+        if (v.metaType().id() == QMetaType::ULongLong && v.toULongLong() > INT64_MAX) throw noCabe();
         return Numerico{v.toLongLong(), 0};
+    };
+    // A number that needs more units than 64 bits hold at that scale cannot be stored.
+    auto conEscala = [&](const Numerico &n, int escala) -> Numerico {
+        if (escala > n.escala) {
+            const double limite = 9.2e18 / std::pow(10.0, escala - n.escala);
+            if (std::fabs(static_cast<double>(n.unidades)) >= limite) throw noCabe();
+        }
+        return n.conEscala(escala);
     };
     switch (m_info.tipo) {
     case TipoDato::Entero16:
     case TipoDato::Entero32: {
         if (esTextoEntrada && v.toString().trimmed().isEmpty()) return {};
-        const Numerico n = numero().conEscala(0);
+        const Numerico n = conEscala(numero(), 0);
+        const std::int64_t minimo = m_info.tipo == TipoDato::Entero16 ? INT16_MIN : INT32_MIN;
+        const std::int64_t maximo = m_info.tipo == TipoDato::Entero16 ? INT16_MAX : INT32_MAX;
+        if (n.unidades < minimo || n.unidades > maximo) throw noCabe();
         return QVariant(static_cast<int>(n.unidades));
     }
     case TipoDato::Entero64: {
         if (esTextoEntrada && v.toString().trimmed().isEmpty()) return {};
-        return QVariant::fromValue<qlonglong>(numero().conEscala(0).unidades);
+        return QVariant::fromValue<qlonglong>(conEscala(numero(), 0).unidades);
     }
     case TipoDato::Flotante: {
         if (esTextoEntrada && v.toString().trimmed().isEmpty()) return {};
@@ -114,15 +152,48 @@ QVariant Campo::convertir(const QVariant &v) const
             if (!ok) throw error();
             return d;
         }
+        if (esTextoEntrada && !Numerico::desdeTexto(v.toString())) {
+            bool ok = false;
+            const double d = QLocale::c().toDouble(
+                v.toString().trimmed().replace(QLatin1Char(','), QLatin1Char('.')), &ok);
+            if (!ok || !std::isfinite(d)) throw error();
+            return d;
+        }
         return numero().aDouble();
     }
-    case TipoDato::Numerico:
+    case TipoDato::Numerico: {
         if (esTextoEntrada && v.toString().trimmed().isEmpty()) return {};
-        return QVariant::fromValue(numero().conEscala(m_info.escala));
+        const Numerico n = conEscala(numero(), m_info.escala);
+        // 18 digits is the most a NUMERIC holds, whichever way the engine keeps it.
+        if (n.unidades <= -1000000000000000000LL || n.unidades >= 1000000000000000000LL)
+            throw noCabe();
+        return QVariant::fromValue(n);
+    }
     case TipoDato::Texto:
-    case TipoDato::BlobTexto:
+    case TipoDato::BlobTexto: {
         if (v.metaType().id() == QMetaType::QByteArray) return QString::fromLatin1(v.toByteArray());
-        return v.toString();
+        const QString texto = v.toString();
+        // The database speaks ISO8859_1: anything else would be lost or refused on writing.
+        for (const QChar ch : texto) {
+            if (ch.unicode() > 0xFF) {
+                const QString mostrado = ch.isSurrogate()
+                                             ? texto.mid(texto.indexOf(ch), 2)
+                                             : QString(ch);
+                throw ErrorDataSet(
+                    QStringLiteral("El campo «%1» contiene un carácter que la base de datos no "
+                                   "admite: «%2».")
+                        .arg(etiqueta(), mostrado));
+            }
+        }
+        if (m_info.tipo == TipoDato::Texto && m_info.longitud > 0 &&
+            texto.size() > m_info.longitud)
+            throw ErrorDataSet(QStringLiteral("El campo «%1» admite %2 caracteres como máximo y "
+                                              "el texto tiene %3.")
+                                   .arg(etiqueta())
+                                   .arg(m_info.longitud)
+                                   .arg(texto.size()));
+        return texto;
+    }
     case TipoDato::BlobBinario:
         return v.toByteArray();
     case TipoDato::FechaHora:

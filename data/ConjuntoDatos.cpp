@@ -320,6 +320,19 @@ void ConjuntoDatos::quitarFilaActual()
     Q_EMIT posicionCambiada(m_actual);
 }
 
+void ConjuntoDatos::terminarEdicionCon(const QVector<QVariant> *fila)
+{
+    if (!enEdicion() || m_actual < 0) return;
+    m_copiaEdicion.clear();
+    m_filaModificada = false;
+    setEstado(EstadoConjunto::Navegacion);
+    if (fila) {
+        reemplazarFilaActual(*fila);
+    } else {
+        quitarFilaActual();
+    }
+}
+
 void ConjuntoDatos::restaurarNavegacion()
 {
     m_copiaEdicion.clear();

@@ -184,6 +184,9 @@ protected:
     void reservarFilas(int n) { m_filas.reserve(static_cast<size_t>(n)); }
     void reemplazarFilaActual(const QVector<QVariant> &fila); // after a refresh of one row
     void quitarFilaActual(); // drops the row from the rows held, not from the database
+    // Ends the edit in progress without writing: the row shows the values given (what the
+    // database holds now), or leaves the rows held when there is none.
+    void terminarEdicionCon(const QVector<QVariant> *fila);
     void calcularCampos(int fila);
     // The row's values for writing (a compact row is decoded whole first).
     QVector<QVariant> &filaBuffer(int fila);

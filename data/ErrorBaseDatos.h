@@ -27,6 +27,7 @@ enum class TipoErrorBaseDatos {
     Truncamiento,    // value too long for its column (-303 / -802)
     Parametro,       // a named parameter the statement does not have
     Conversion,      // a value that cannot be written in the connection's character set
+    RegistroCambiado, // the row was changed or deleted by someone else since it was read
 };
 
 // A database error as data: the whole status vector, the first GDS code, the SQLCODE and
@@ -48,6 +49,9 @@ public:
     const QString &sqlState() const { return m_sqlState; }
 
     const char *what() const noexcept override { return m_what.c_str(); }
+    // What the user is told instead of the generic text of the kind (a lock names its table).
+    const QString &mensajeUsuario() const { return m_mensajeUsuario; }
+    void fijarMensajeUsuario(const QString &mensaje) { m_mensajeUsuario = mensaje; }
     // Adds where it happened ("script, línea 12: ") in front of the engine's text.
     void anteponer(const QString &contexto)
     {
@@ -62,6 +66,7 @@ private:
     QVector<long> m_codigos;
     int m_sqlCode = 0;
     QString m_sqlState;
+    QString m_mensajeUsuario;
     std::string m_what;
 };
 

@@ -152,6 +152,14 @@ QString detalleMotor(const ErrorBaseDatos &e)
 
 void TraducirErrorBaseDatos(const ErrorBaseDatos &e)
 {
+    if (e.tipo() == TipoErrorBaseDatos::RegistroCambiado) {
+        MostrarAvisoError(e.texto(), {});
+        return;
+    }
+    if (!e.mensajeUsuario().isEmpty()) {
+        MostrarAvisoError(e.mensajeUsuario(), detalleMotor(e));
+        return;
+    }
     switch (e.tipo()) {
     case TipoErrorBaseDatos::ClaveDuplicada:
         MostrarAvisoError(T::ClaveDuplicada,

@@ -40,6 +40,14 @@ inline const QString ConexionPerdida =
     QStringLiteral("Se ha perdido la conexión con el servidor InterBase");
 inline const QString RegistroModificado =
     QStringLiteral("Otro usuario ha modificado o borrado el registro mientras usted lo editaba.");
+inline const QString RegistroCambiadoPorOtro = QStringLiteral(
+    "El registro ha sido modificado o borrado por otro usuario. Se muestran sus datos actuales.");
+// %1: the table whose row is locked.
+inline const QString RegistroBloqueado =
+    QStringLiteral("El registro está siendo modificado por otro usuario en este momento (tabla "
+                   "%1). Inténtelo de nuevo en unos segundos.");
+inline const QString ErrorConfirmar =
+    QStringLiteral("No se han podido guardar los cambios: la base de datos los ha rechazado.");
 inline const QString ErrorConexion = QStringLiteral("Error de conexión");
 inline const QString RevisarConexion = QStringLiteral(
     "Revise el equipo Servidor, el Tipo de Motor, el Nombre de Usuario, Password y la Base de "

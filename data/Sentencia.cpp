@@ -254,6 +254,7 @@ void Sentencia::leerColumnas()
             break;
         }
         c.escala = escala < 0 ? -escala : 0;
+        c.aproximado = escala < 0 && (tipo == SQL_FLOAT || tipo == SQL_DOUBLE || tipo == SQL_D_FLOAT);
         m_columnas.append(c);
         m_tipoSql.append(tipo);
         m_longitudSalida.push_back(longitud);

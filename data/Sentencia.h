@@ -51,6 +51,9 @@ struct InfoColumna
     int longitud = 0; // characters for text
     int escala = 0;   // decimals for Numerico
     bool anulable = true;
+    // A NUMERIC the engine keeps as floating point (dialect 1, more than 9 digits): read back
+    // rounded to its scale, so it can only be compared with a tolerance of half a unit.
+    bool aproximado = false;
 };
 
 // A prepared statement with named parameters on a transaction. A select is read row by row

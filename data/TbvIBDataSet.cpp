@@ -1,6 +1,7 @@
 #include "TbvIBDataSet.h"
 
 #include "ErrorBaseDatos.h"
+#include "Mensajes.h"
 #include "Sentencia.h"
 #include "ServicioMensajes.h"
 
@@ -8,6 +9,24 @@
 #include <QDebug>
 
 namespace rma {
+
+namespace {
+
+bool mismoValor(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull()) return a.isNull() == b.isNull();
+    const QMetaType numerico = QMetaType::fromType<Numerico>();
+    if (a.metaType() == numerico || b.metaType() == numerico) {
+        auto comoNumerico = [&](const QVariant &v) {
+            return v.metaType() == numerico ? v.value<Numerico>()
+                                            : Numerico::desdeDouble(v.toDouble(), 9);
+        };
+        return comoNumerico(a) == comoNumerico(b);
+    }
+    return a == b;
+}
+
+} // namespace
 
 TbvIBDataSet::TbvIBDataSet(Transaccion *transaccion, QObject *parent)
     : ConjuntoDatosSql(transaccion, parent)
@@ -56,8 +75,21 @@ bool TbvIBDataSet::Commit(bool aviso)
     try {
         m_transaccion->commitRetaining();
     } catch (const ErrorBaseDatos &e) {
+        // Nothing of it is durable: undo it, show what the database holds, and say so.
         qWarning().noquote() << objectName() << "no pudo confirmar:" << e.texto();
-        return false;
+        m_modificado = false;
+        try {
+            m_transaccion->rollbackRetaining();
+        } catch (const ErrorBaseDatos &) {
+        }
+        if (activo() && !enEdicion()) {
+            try {
+                refrescar();
+            } catch (const std::exception &r) {
+                qWarning() << "Error al releer tras un fallo al confirmar:" << r.what();
+            }
+        }
+        throw;
     }
     m_modificado = false;
     return true;
@@ -159,7 +191,10 @@ void TbvIBDataSet::hacerAntesDeGrabar()
     m_estadoAnterior = estado() == EstadoConjunto::Insercion ? 1
                        : estado() == EstadoConjunto::Edicion ? 2
                                                              : 0;
-    if (ControlAuditoria && (tieneCampo(QStringLiteral("USUARIOALTA")) ||
+    bool cambios = m_estadoAnterior != 2;
+    for (int i = 0; !cambios && i < numeroCampos(); ++i)
+        cambios = !campo(i).calculado() && !mismoValor(campo(i).valor(), valorAnterior(i));
+    if (cambios && ControlAuditoria && (tieneCampo(QStringLiteral("USUARIOALTA")) ||
                              tieneCampo(QStringLiteral("USUARIOMODIFICACION")))) {
         const QDateTime ahora = QDateTime::currentDateTime();
         auto fijar = [&](const char *nombre, const QVariant &v) {
@@ -219,18 +254,14 @@ void TbvIBDataSet::hacerAntesDeDesplazar()
 
 void TbvIBDataSet::generarSentencias()
 {
-    if (m_tablaActualizacion.isEmpty() ||
-        (!InsertSQL.isEmpty() && !ModifySQL.isEmpty() && !DeleteSQL.isEmpty()))
-        return;
-    QStringList columnas, parametros, asignaciones, condiciones;
+    // The modify statement is written for each edit (see modificarCambiados).
+    if (m_tablaActualizacion.isEmpty() || (!InsertSQL.isEmpty() && !DeleteSQL.isEmpty())) return;
+    QStringList columnas, parametros, condiciones;
     for (int i = 0; i < numeroCampos(); ++i) {
         const Campo &c = campo(i);
-        if (c.calculado() || c.tabla().compare(m_tablaActualizacion, Qt::CaseInsensitive) != 0 ||
-            c.columnaOrigen().isEmpty())
-            continue;
+        if (!escribible(c)) continue;
         columnas << c.columnaOrigen();
         parametros << QLatin1Char(':') + c.nombre();
-        asignaciones << c.columnaOrigen() + QStringLiteral(" = :") + c.nombre();
     }
     for (const QString &k : m_clavesActualizacion) {
         const Campo &c = campo(k);
@@ -243,11 +274,6 @@ void TbvIBDataSet::generarSentencias()
             QStringList{QStringLiteral("INSERT INTO %1 (%2)")
                             .arg(m_tablaActualizacion, columnas.join(QStringLiteral(", "))),
                         QStringLiteral("VALUES (%1)").arg(parametros.join(QStringLiteral(", ")))};
-    if (ModifySQL.isEmpty())
-        ModifySQL =
-            QStringList{QStringLiteral("UPDATE %1 SET %2")
-                            .arg(m_tablaActualizacion, asignaciones.join(QStringLiteral(", "))),
-                        QStringLiteral("WHERE ") + donde};
     if (DeleteSQL.isEmpty())
         DeleteSQL = QStringList{QStringLiteral("DELETE FROM %1").arg(m_tablaActualizacion),
                                 QStringLiteral("WHERE ") + donde};
@@ -268,7 +294,8 @@ void TbvIBDataSet::grabarInsercion(QVector<QVariant> &fila)
     if (InsertSQL.isEmpty())
         throw ErrorDataSet(QStringLiteral("%1: no admite altas.").arg(objectName()));
     QVector<QVariant> devuelta;
-    ejecutarConFila(InsertSQL.join(QLatin1Char('\n')), fila, fila, &devuelta);
+    conBloqueoExplicado(
+        [&] { ejecutarConFila(InsertSQL.join(QLatin1Char('\n')), fila, fila, &devuelta); });
     if (!devuelta.isEmpty()) fila = devuelta;
     exigirTransaccion().anotarParticipante(this);
     releer(fila);
@@ -277,9 +304,17 @@ void TbvIBDataSet::grabarInsercion(QVector<QVariant> &fila)
 void TbvIBDataSet::grabarModificacion(QVector<QVariant> &fila, const QVector<QVariant> &anterior)
 {
     generarSentencias();
-    if (ModifySQL.isEmpty())
+    if (ModifySQL.isEmpty() && m_tablaActualizacion.isEmpty())
         throw ErrorDataSet(QStringLiteral("%1: no admite modificaciones.").arg(objectName()));
-    ejecutarConFila(ModifySQL.join(QLatin1Char('\n')), fila, anterior);
+    const QVector<int> cambiados = camposCambiados(fila, anterior);
+    if (cambiados.isEmpty()) return; // nothing changed: nothing is written
+    if (ModifySQL.isEmpty()) {
+        modificarCambiados(fila, anterior, cambiados);
+    } else {
+        const QString sql = ModifySQL.join(QLatin1Char('\n'));
+        conBloqueoExplicado([&] { ejecutarConFila(sql, fila, anterior); });
+        if (preparada(sql).filasAfectadas() == 0) registroCambiado(anterior);
+    }
     m_antesDeEditar = anterior;
     exigirTransaccion().anotarParticipante(this);
     releer(fila);
@@ -292,13 +327,184 @@ void TbvIBDataSet::grabarBorrado(const QVector<QVariant> &fila)
         m_estoyEnBorrado = false;
         throw ErrorDataSet(QStringLiteral("%1: no admite bajas.").arg(objectName()));
     }
+    const QString sql = DeleteSQL.join(QLatin1Char('\n'));
     try {
-        ejecutarConFila(DeleteSQL.join(QLatin1Char('\n')), fila, fila);
+        conBloqueoExplicado([&] { ejecutarConFila(sql, fila, fila); });
     } catch (...) {
         m_estoyEnBorrado = false;
         throw;
     }
+    if (preparada(sql).filasAfectadas() == 0) {
+        // Someone else deleted it first: it goes from the rows shown too.
+        m_estoyEnBorrado = false;
+        quitarFilaActual();
+        throw ErrorBaseDatos(TipoErrorBaseDatos::RegistroCambiado,
+                             TextosMensajes::RegistroCambiadoPorOtro, sql);
+    }
     exigirTransaccion().anotarParticipante(this);
+}
+
+bool TbvIBDataSet::escribible(const Campo &c) const
+{
+    return !c.calculado() && !c.columnaOrigen().isEmpty() &&
+           c.tabla().compare(m_tablaActualizacion, Qt::CaseInsensitive) == 0;
+}
+
+QVector<int> TbvIBDataSet::camposCambiados(const QVector<QVariant> &fila,
+                                           const QVector<QVariant> &anterior) const
+{
+    QVector<int> r;
+    for (int i = 0; i < numeroCampos(); ++i)
+        if (!campo(i).calculado() && !mismoValor(fila.value(i), anterior.value(i))) r.append(i);
+    return r;
+}
+
+Sentencia &TbvIBDataSet::preparada(const QString &sql)
+{
+    std::unique_ptr<Sentencia> &s = m_preparadas[sql];
+    if (!s || !s->vigente()) {
+        s = std::make_unique<Sentencia>(exigirTransaccion());
+        s->preparar(sql);
+    }
+    return *s;
+}
+
+void TbvIBDataSet::modificarCambiados(const QVector<QVariant> &fila,
+                                      const QVector<QVariant> &anterior,
+                                      const QVector<int> &cambiados)
+{
+    QStringList asignaciones, condiciones;
+    QVariantHash valores;
+    int n = 0;
+    for (int i : cambiados) {
+        const Campo &c = campo(i);
+        if (!escribible(c)) continue;
+        const QString k = QString::number(++n);
+        const QString columna = c.columnaOrigen();
+        asignaciones << columna + QStringLiteral(" = :NUEVO_") + k;
+        valores.insert(QStringLiteral("NUEVO_") + k, fila.value(i));
+        // The old value is compared as it was read, so a change made by someone else since
+        // then leaves the row untouched (no row affected).
+        const QVariant antes = anterior.value(i);
+        const QString pAntes = QStringLiteral("ANTES_") + k;
+        const QString pHasta = QStringLiteral("HASTA_") + k;
+        const bool aproximado =
+            m_select && i < m_select->numeroColumnas() && m_select->columnas()[i].aproximado;
+        switch (c.tipo()) {
+        case TipoDato::BlobTexto:
+        case TipoDato::BlobBinario:
+        case TipoDato::Desconocido:
+            break; // written, never compared
+        case TipoDato::FechaHora:
+        case TipoDato::Hora: {
+            if (antes.isNull()) {
+                condiciones << columna + QStringLiteral(" IS NULL");
+                break;
+            }
+            // The engine keeps 1/10,000 s; the value read was cut to the millisecond.
+            QVariant hasta;
+            if (c.tipo() == TipoDato::FechaHora) {
+                hasta = antes.toDateTime().addMSecs(1);
+            } else if (antes.toTime() < QTime(23, 59, 59, 999)) {
+                hasta = antes.toTime().addMSecs(1);
+            }
+            condiciones << QStringLiteral("%1 >= :%2").arg(columna, pAntes);
+            valores.insert(pAntes, antes);
+            if (hasta.isValid()) {
+                condiciones << QStringLiteral("%1 < :%2").arg(columna, pHasta);
+                valores.insert(pHasta, hasta);
+            }
+            break;
+        }
+        default:
+            if (aproximado && !antes.isNull()) {
+                // A dialect-1 NUMERIC is a double read rounded to its scale.
+                const Numerico leido = antes.value<Numerico>();
+                const double unidad = Numerico{1, leido.escala}.aDouble();
+                const double centro = leido.aDouble();
+                condiciones << QStringLiteral("%1 BETWEEN :%2 AND :%3").arg(columna, pAntes, pHasta);
+                valores.insert(pAntes, centro - unidad / 2);
+                valores.insert(pHasta, centro + unidad / 2);
+            } else {
+                condiciones << QStringLiteral("%1 IS NOT DISTINCT FROM :%2").arg(columna, pAntes);
+                valores.insert(pAntes, antes);
+            }
+            break;
+        }
+    }
+    if (asignaciones.isEmpty()) return;
+    int j = 0;
+    for (const QString &clave : m_clavesActualizacion) {
+        const Campo &c = campo(clave);
+        const QString p = QStringLiteral("CLAVE_") + QString::number(++j);
+        condiciones.prepend((c.columnaOrigen().isEmpty() ? c.nombre() : c.columnaOrigen()) +
+                            QStringLiteral(" = :") + p);
+        valores.insert(p, anterior.value(c.indice()));
+    }
+    const QString sql = QStringLiteral("UPDATE %1 SET %2\nWHERE %3")
+                            .arg(m_tablaActualizacion, asignaciones.join(QStringLiteral(", ")),
+                                 condiciones.join(QStringLiteral(" AND ")));
+    Sentencia &s = preparada(sql);
+    for (const QString &p : s.nombresParametros())
+        s.fijar(p, valores.value(p));
+    conBloqueoExplicado([&] { s.ejecutar(); });
+    if (s.filasAfectadas() == 0) registroCambiado(anterior);
+}
+
+void TbvIBDataSet::registroCambiado(const QVector<QVariant> &anterior)
+{
+    QVector<QVariant> actual;
+    bool releida = true;
+    if (!RefreshSQL.isEmpty()) {
+        ejecutarConFila(RefreshSQL.join(QLatin1Char('\n')), anterior, anterior, &actual);
+    } else if (!m_tablaActualizacion.isEmpty() && !m_clavesActualizacion.isEmpty()) {
+        QStringList columnas, condiciones;
+        for (int i = 0; i < numeroCampos(); ++i) {
+            const Campo &c = campo(i);
+            if (!escribible(c)) continue;
+            columnas << (c.columnaOrigen().compare(c.nombre(), Qt::CaseInsensitive) == 0
+                             ? c.columnaOrigen()
+                             : c.columnaOrigen() + QStringLiteral(" AS ") + c.nombre());
+        }
+        for (const QString &clave : m_clavesActualizacion) {
+            const Campo &c = campo(clave);
+            condiciones << (c.columnaOrigen().isEmpty() ? c.nombre() : c.columnaOrigen()) +
+                               QStringLiteral(" = :OLD_") + c.nombre();
+        }
+        ejecutarConFila(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                            .arg(columnas.join(QStringLiteral(", ")), m_tablaActualizacion,
+                                 condiciones.join(QStringLiteral(" AND "))),
+                        anterior, anterior, &actual);
+    } else {
+        releida = false;
+    }
+    if (releida) {
+        terminarEdicionCon(actual.isEmpty() ? nullptr : &actual);
+    } else {
+        terminarEdicionCon(&anterior);
+        refrescar();
+    }
+    throw ErrorBaseDatos(TipoErrorBaseDatos::RegistroCambiado,
+                         TextosMensajes::RegistroCambiadoPorOtro);
+}
+
+QString TbvIBDataSet::tablaParaMensajes() const
+{
+    if (!m_tablaActualizacion.isEmpty()) return m_tablaActualizacion;
+    for (int i = 0; i < numeroCampos(); ++i)
+        if (!campo(i).calculado() && !campo(i).tabla().isEmpty()) return campo(i).tabla();
+    return objectName();
+}
+
+void TbvIBDataSet::conBloqueoExplicado(const std::function<void()> &escritura)
+{
+    try {
+        escritura();
+    } catch (ErrorBaseDatos &e) {
+        if (e.tipo() == TipoErrorBaseDatos::Bloqueo)
+            e.fijarMensajeUsuario(TextosMensajes::RegistroBloqueado.arg(tablaParaMensajes()));
+        throw;
+    }
 }
 
 void TbvIBDataSet::enOperacion(const std::function<void()> &operacion)

@@ -76,6 +76,19 @@ protected:
 private:
     void generarSentencias();
     void releer(QVector<QVariant> &fila);
+    bool escribible(const Campo &c) const;
+    // The fields of an edit whose value differs from the one read.
+    QVector<int> camposCambiados(const QVector<QVariant> &fila,
+                                 const QVector<QVariant> &anterior) const;
+    // UPDATE of the changed columns only, checked against their values as read.
+    void modificarCambiados(const QVector<QVariant> &fila, const QVector<QVariant> &anterior,
+                            const QVector<int> &cambiados);
+    Sentencia &preparada(const QString &sql);
+    // Someone else changed or deleted the row: show it as the database holds it and say so.
+    [[noreturn]] void registroCambiado(const QVector<QVariant> &anterior);
+    // Runs a write; a lock held by another connection is reported naming the table.
+    void conBloqueoExplicado(const std::function<void()> &escritura);
+    QString tablaParaMensajes() const;
 
     bool m_modificado = false;
     bool m_estoyEnBorrado = false;

@@ -30,13 +30,8 @@ void TbvIBStoredProc::Preparar()
 {
     if (!m_transaccion)
         throw ErrorDataSet(QStringLiteral("%1: sin transacción.").arg(StoredProcName));
-    if (m_transaccion->activa()) {
-        try {
-            m_transaccion->commitRetaining();
-        } catch (const ErrorBaseDatos &) {
-            // The prepare below still runs; the caller sees the failure at execution.
-        }
-    }
+    // What is pending is committed first; a failure there is the caller's to report.
+    if (m_transaccion->activa()) m_transaccion->commitRetaining();
     // The procedure's parameters, in order, from the catalogue.
     m_entradas.clear();
     m_salidas.clear();
@@ -67,6 +62,14 @@ void TbvIBStoredProc::Ejecutar()
     if (!m_sentencia) Preparar();
     CursorEspera espera;
     m_valoresSalida.clear();
+    // A value set for a name the procedure does not have would silently go nowhere.
+    for (auto it = m_valoresEntrada.constBegin(); it != m_valoresEntrada.constEnd(); ++it) {
+        if (!m_entradas.contains(it.key(), Qt::CaseInsensitive))
+            throw ErrorBaseDatos(
+                TipoErrorBaseDatos::Parametro,
+                QStringLiteral("El procedimiento %1 no tiene el parámetro «%2».")
+                    .arg(StoredProcName.toUpper(), it.key()));
+    }
     try {
         for (const QString &e : m_entradas)
             m_sentencia->fijar(e, m_valoresEntrada.value(e.toUpper()));

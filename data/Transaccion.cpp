@@ -50,7 +50,14 @@ void Transaccion::commit()
     m_handle->commit(st.get());
     st.comprobar();
     m_handle = nullptr;
+    // Everything the transaction held is durable now, the work of open units included.
+    Acciones acciones = std::move(m_trasConfirmar);
+    m_trasConfirmar.clear();
+    for (Unidad &u : m_unidades)
+        for (auto &a : u.trasConfirmar)
+            acciones.push_back(std::move(a));
     m_unidades.clear();
+    ejecutarAcciones(std::move(acciones));
 }
 
 void Transaccion::rollback()
@@ -61,6 +68,7 @@ void Transaccion::rollback()
     if (st.fallo()) m_handle->release();
     m_handle = nullptr;
     m_unidades.clear();
+    m_trasConfirmar.clear();
 }
 
 void Transaccion::commitRetaining()
@@ -69,6 +77,9 @@ void Transaccion::commitRetaining()
     fb::Estado st;
     m_handle->commitRetaining(st.get());
     st.comprobar();
+    Acciones acciones = std::move(m_trasConfirmar);
+    m_trasConfirmar.clear();
+    ejecutarAcciones(std::move(acciones));
 }
 
 void Transaccion::rollbackRetaining()
@@ -79,9 +90,11 @@ void Transaccion::rollbackRetaining()
         ejecutarInterno(("ROLLBACK TO SAVEPOINT " + u.savepoint.toLatin1()).constData());
         auto participantes = std::move(u.participantes);
         u.participantes.clear();
+        u.trasConfirmar.clear();
         avisarParticipantes(std::move(participantes));
         return;
     }
+    m_trasConfirmar.clear();
     fb::Estado st;
     m_handle->rollbackRetaining(st.get());
     st.comprobar();
@@ -99,6 +112,42 @@ void Transaccion::retirarParticipante(ParticipanteTransaccion *p)
     for (Unidad &u : m_unidades)
         u.participantes.erase(std::remove(u.participantes.begin(), u.participantes.end(), p),
                               u.participantes.end());
+}
+
+void Transaccion::trasConfirmar(std::function<void()> accion)
+{
+    if (!accion) return;
+    if (!m_unidades.empty()) {
+        m_unidades.back().trasConfirmar.push_back(std::move(accion));
+        return;
+    }
+    if (!m_handle) {
+        // Nothing uncommitted on this transaction: there is nothing to wait for.
+        ejecutarAcciones({std::move(accion)});
+        return;
+    }
+    m_trasConfirmar.push_back(std::move(accion));
+}
+
+int Transaccion::accionesPendientes() const
+{
+    std::size_t n = m_trasConfirmar.size();
+    for (const Unidad &u : m_unidades)
+        n += u.trasConfirmar.size();
+    return static_cast<int>(n);
+}
+
+void Transaccion::ejecutarAcciones(Acciones acciones)
+{
+    for (auto &accion : acciones) {
+        try {
+            accion();
+        } catch (const std::exception &e) {
+            qWarning() << "Falló una acción posterior a la confirmación:" << e.what();
+        } catch (...) {
+            qWarning() << "Falló una acción posterior a la confirmación.";
+        }
+    }
 }
 
 void Transaccion::abrirUnidad()
@@ -121,12 +170,17 @@ void Transaccion::confirmarUnidad()
         for (ParticipanteTransaccion *p : u.participantes)
             if (std::find(exterior.begin(), exterior.end(), p) == exterior.end())
                 exterior.push_back(p);
+        // ...and what this one queued for after the commit, which now depends on it.
+        auto &acciones = m_unidades.back().trasConfirmar;
+        for (auto &a : u.trasConfirmar)
+            acciones.push_back(std::move(a));
         ejecutarInterno(("RELEASE SAVEPOINT " + u.savepoint.toLatin1()).constData());
         return;
     }
     try {
-        commitRetaining();
+        commitRetaining(); // runs what was queued before the unit
     } catch (...) {
+        m_trasConfirmar.clear();
         // The commit failed: nothing of the unit is durable, undo it so the transaction
         // goes on clean and the datasets show the database again.
         try {
@@ -137,6 +191,7 @@ void Transaccion::confirmarUnidad()
         avisarParticipantes(std::move(u.participantes));
         throw;
     }
+    ejecutarAcciones(std::move(u.trasConfirmar));
 }
 
 void Transaccion::deshacerUnidad()

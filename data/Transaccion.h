@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace Firebird {
@@ -50,6 +51,19 @@ public:
     void anotarParticipante(ParticipanteTransaccion *p);
     void retirarParticipante(ParticipanteTransaccion *p);
 
+    // Work that leaves the database (an e-mail or SMS notice, a "document generated" message, a
+    // printed form, a file) and must happen only once the change it reports is durable.
+    //  - Inside a unit of work it waits for the outermost unit: it runs right after that unit
+    //    commits, in the order queued; a unit that is undone (or whose commit fails) drops
+    //    what was queued in it, and an inner unit that confirms hands its queue to the outer.
+    //  - With no unit open it waits for the next successful commit of this transaction
+    //    (commit, commitRetaining or the end of a unit); a rollback drops it.
+    // Each action runs once, outside any unit (it may open its own, e.g. to note that a notice
+    // went out). An action that throws is logged and the others still run: the operation it
+    // follows is already committed and must not be reported as failed.
+    void trasConfirmar(std::function<void()> accion);
+    int accionesPendientes() const;
+
 private:
     friend class UnidadDeTrabajo;
     friend class Conexion;
@@ -60,16 +74,21 @@ private:
     void ejecutarInterno(const char *sql);
     void avisarParticipantes(std::vector<ParticipanteTransaccion *> participantes);
 
+    using Acciones = std::vector<std::function<void()>>;
+    static void ejecutarAcciones(Acciones acciones);
+
     struct Unidad
     {
         QString savepoint;
         std::vector<ParticipanteTransaccion *> participantes;
+        Acciones trasConfirmar;
     };
 
     Conexion *m_conexion; // cleared if the connection object goes first
     Firebird::ITransaction *m_handle = nullptr;
     std::vector<Unidad> m_unidades;
     int m_contadorSavepoints = 0;
+    Acciones m_trasConfirmar; // queued with no unit open
 };
 
 // One user operation: everything done on the transaction while it lives commits together when

@@ -97,13 +97,10 @@ bool ReglasMantenimientoRMAClientes::cabeceraSolucionada()
     const bool abiertas = !estado.vacio();
     estado.cerrar();
     if (abiertas) return false;
+    // The module's own update: it needs no header edit permission.
     if (c.campo("SOLUCIONADO").comoEntero() != 1 ||
-        c.campo("ESTADO").comoTexto() != QStringLiteral("C")) {
-        c.editar();
-        c.campo("SOLUCIONADO").fijarValor(1);
-        c.campo("ESTADO").fijarValor(QStringLiteral("C"));
-        c.grabar();
-    }
+        c.campo("ESTADO").comoTexto() != QStringLiteral("C"))
+        m_rma.actualizarCabeceraDesdeLineas(id, false);
     return true;
 }
 

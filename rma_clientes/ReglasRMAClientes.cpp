@@ -8,12 +8,17 @@
 #include "HistorialCambios.h"
 #include "Mensajes.h"
 #include "PermisosUsuario.h"
+#include "SentenciasRMAClientes.h"
 #include "Preferencias.h"
 #include "SellosRMA.h"
 #include "Sentencia.h"
 #include "TDatos.h"
 #include "TDatosRMAProveedores.h"
 #include "TbvCampo.h"
+
+#include <QPointer>
+
+#include <utility>
 
 namespace rma {
 
@@ -201,6 +206,9 @@ void TDatosRMAClientes::instalarReglasCabecera()
     };
 
     c.eventos.antesDeGrabar = [this](ConjuntoDatos &ds) {
+        // The user's mark belongs to this post only: whether it succeeds, fails or is refused,
+        // no later post of the header may take it for one the user asked to dispatch.
+        m_grabacionDeUsuario = std::exchange(m_grabadoPorUsuario, false);
         // What the table cannot hold empty is asked for here, before any statement runs.
         for (const auto &[columna, texto] :
              {std::pair{"CLIENTE", "Falta el cliente del RMA."},
@@ -211,6 +219,14 @@ void TDatosRMAClientes::instalarReglasCabecera()
             }
         }
         m_accionCabecera = accionDe(ds);
+        // A series without customer RMA numbering gives no number: a new RMA is never saved as
+        // number 0, where every such RMA would share the same code.
+        if (m_accionCabecera == H::AccionAlta && ds.campo("NUMERO").comoEntero64() <= 0) {
+            MostrarAviso(TextosMensajes::Aviso,
+                         QStringLiteral("La serie «%1» no numera RMAs de clientes. Elija otra serie.")
+                             .arg(ds.campo("CODIGOSERIE").comoTexto().trimmed()));
+            throw OperacionAbortada();
+        }
         m_pesoId = -1;
         if (m_accionCabecera == H::AccionAlta)
             ds.campo("USUALTA").fijarValor(ds.campo("USUALTA").comoTexto().left(25));
@@ -257,6 +273,14 @@ void TDatosRMAClientes::instalarReglasCabecera()
         }
     };
     c.eventos.despuesDeGrabar = [this](ConjuntoDatos &) { cabeceraDespuesDeGrabar(); };
+    c.eventos.despuesDeCancelar = [this](ConjuntoDatos &ds) {
+        m_grabadoPorUsuario = false;
+        // The lines changed the header while it was in edit: show what the database holds,
+        // not the values the edit began with.
+        const int cambiada = std::exchange(m_cabeceraCambiadaEnEdicion, 0);
+        if (cambiada != 0 && !ds.vacio() && cambiada == entero(ds, "IDCABRMA"))
+            IBDSETCabeceraRMAClientes.refrescar();
+    };
     c.eventos.despuesDeBorrar = [this](ConjuntoDatos &ds) {
         historial(H::FaseBorrado, H::AccionBorrado, ds);
         m_transaccion.commitRetaining();
@@ -278,9 +302,13 @@ void TDatosRMAClientes::cabeceraDespuesDeGrabar()
     TbvIBDataSet &c = IBDSETCabeceraRMAClientes;
     if (m_accionCabecera == H::AccionAlta && enlaces.prepararExpedicion) enlaces.prepararExpedicion(*this);
     historial(H::FaseGrabado, m_accionCabecera, c);
-    // Closing the header at the end of the dispatch posts it again: that post must not
-    // dispatch a second time.
-    if (m_grabadoPorUsuario && !m_enEnvioAlCliente) {
+    // The lines changed the header's state while the user edited it: his post must not leave
+    // the values his edit began with.
+    if (const int cambiada = std::exchange(m_cabeceraCambiadaEnEdicion, 0);
+        cambiada != 0 && cambiada == entero(c, "IDCABRMA"))
+        actualizarCabeceraDesdeLineas(cambiada);
+    const bool porUsuario = std::exchange(m_grabacionDeUsuario, false);
+    if (porUsuario && !m_enEnvioAlCliente) {
         m_enEnvioAlCliente = true;
         try {
             envioAlCliente();
@@ -296,7 +324,6 @@ void TDatosRMAClientes::cabeceraDespuesDeGrabar()
         c.refrescar();
         ControlDatosTransporte();
     }
-    m_grabadoPorUsuario = false;
     m_transaccion.commitRetaining();
 }
 
@@ -307,32 +334,31 @@ void TDatosRMAClientes::envioAlCliente()
     TbvIBDataSet &c = IBDSETCabeceraRMAClientes;
     TbvIBDataSet &l = IBDSETLineasRMAClientes;
     if (entero(c, "AGENCIATRANSPORTE") <= 0 || c.campo("FECHAENVIO").esNulo()) return;
-    const bool hayLinea = l.activo() && !l.vacio();
-    if (hayLinea && entero(l, "AVISOENVIOSN") == 0) {
-        const QString codigo = c.campo("RMAASIGNADO").comoTexto();
-        const QString agencia = c.campo("NOMBREAGENCIA").comoTexto();
-        auto marcarAviso = [&] {
-            if (!l.enEdicion()) l.editar();
-            l.campo("AVISOENVIOSN").fijarValor(1);
-            l.campo("FECHAAVISOENVIO").fijarValor(QDateTime::currentDateTime());
-        };
-        if (m_preferencias->CorreoSolucion == 1 && enlaces.enviarAvisoEmail) {
-            if (!l.enEdicion()) l.editar();
-            if (enlaces.enviarAvisoEmail({QStringLiteral("S"), c.campo("EMAILCONTACTO").comoTexto(), codigo,
-                                          agencia, l.campo("NOMBREARTICULO").comoTexto()}))
-                marcarAviso();
+    const int idCabecera = entero(c, "IDCABRMA");
+    const bool hayLinea = l.activo() && !l.vacio() && !l.campo("IDLINRMA").esNulo();
+    if (hayLinea) {
+        const bool porCorreo = m_preferencias->CorreoSolucion == 1;
+        const bool porSMS = m_preferencias->SMSSolucion == 1;
+        const int idLinea = entero(l, "IDLINRMA");
+        if ((porCorreo || porSMS) && !avisoEnvioAnotado(idLinea)) {
+            const QString codigo = c.campo("RMAASIGNADO").comoTexto();
+            const QString agencia = c.campo("NOMBREAGENCIA").comoTexto();
+            AvisoPendiente aviso{idLinea,
+                                 porCorreo,
+                                 porSMS,
+                                 {QStringLiteral("S"), c.campo("EMAILCONTACTO").comoTexto(), codigo,
+                                  agencia, l.campo("NOMBREARTICULO").comoTexto()},
+                                 {QStringLiteral("S"), c.campo("MOVILCONTACTO").comoTexto(), codigo,
+                                  agencia, {}}};
+            // The customer hears of the dispatch only once it is saved for good.
+            QPointer<TDatosRMAClientes> modulo(this);
+            m_transaccion.trasConfirmar([modulo, aviso] {
+                if (modulo) modulo->enviarAvisoEnvio(aviso);
+            });
         }
-        if (m_preferencias->SMSSolucion == 1 && enlaces.enviarAvisoSMS &&
-            enlaces.enviarAvisoSMS(
-                {QStringLiteral("S"), c.campo("MOVILCONTACTO").comoTexto(), codigo, agencia, {}})) {
-            marcarAviso();
-            l.grabar();
-        }
-        if (l.enEdicion()) l.grabar();
     }
     if (entero(c, "SOLUCIONADO") == 1 || !hayLinea) return;
     const QVariant fechaEnvio = c.campo("FECHAENVIO").valor();
-    const int idCabecera = entero(c, "IDCABRMA");
     const QVariant actual = l.campo("IDLINRMA").valor();
     l.leerTodo();
     for (int i = 0; i < l.recuento(); ++i) {
@@ -344,13 +370,46 @@ void TDatosRMAClientes::envioAlCliente()
         poner(l, "FECHAENVIO", fechaEnvio);
         l.grabar();
     }
-    m_transaccion.commitRetaining();
     l.localizar(QStringLiteral("IDLINRMA"), actual);
-    if (entero(c, "SOLUCIONADO") != 1 && !hayLineasAbiertas(idCabecera)) {
-        c.editar();
-        c.campo("SOLUCIONADO").fijarValor(1);
-        c.campo("ESTADO").fijarValor(C::EstadoSolucionado);
-        c.grabar();
+    // The header was posted a moment ago: its state is a system update, not a second post.
+    actualizarCabeceraDesdeLineas(idCabecera, false);
+}
+
+bool TDatosRMAClientes::avisoEnvioAnotado(int idLinea)
+{
+    return m_sentencias
+               .ejecutarUna(QStringLiteral("SELECT AVISOENVIOSN FROM LINEASRMACLIENTES WHERE (IDLINRMA = :ID)"),
+                            {{QStringLiteral("ID"), idLinea}})
+               .value(0)
+               .toInt() == 1;
+}
+
+void TDatosRMAClientes::enviarAvisoEnvio(const AvisoPendiente &aviso)
+{
+    // Another save may have sent it since this one was queued.
+    if (avisoEnvioAnotado(aviso.idLinea)) return;
+    bool enviado = false;
+    if (aviso.porCorreo && enlaces.enviarAvisoEmail && enlaces.enviarAvisoEmail(aviso.correo)) enviado = true;
+    if (aviso.porSMS && enlaces.enviarAvisoSMS && enlaces.enviarAvisoSMS(aviso.sms)) enviado = true;
+    if (!enviado) return;
+    // AVISOENVIOSN says the notice went out, so it is written only now, in a unit of its own.
+    try {
+        UnidadDeTrabajo unidad(m_transaccion);
+        m_sentencias.ejecutarUna(
+            QStringLiteral("UPDATE LINEASRMACLIENTES SET AVISOENVIOSN = 1, FECHAAVISOENVIO = :FECHA "
+                           "WHERE (IDLINRMA = :ID)"),
+            {{QStringLiteral("FECHA"), QDateTime::currentDateTime()}, {QStringLiteral("ID"), aviso.idLinea}});
+        unidad.confirmar();
+    } catch (const std::exception &e) {
+        MostrarAvisoError(QStringLiteral("El aviso de envío se ha mandado al cliente, pero no se ha podido "
+                                         "anotar en la línea del RMA."),
+                          textoDeError(e));
+        return;
+    }
+    TbvIBDataSet &l = IBDSETLineasRMAClientes;
+    if (l.activo() && !l.enEdicion() && l.localizar(QStringLiteral("IDLINRMA"), aviso.idLinea)) {
+        l.refrescar();
+        l.localizar(QStringLiteral("IDLINRMA"), aviso.idLinea);
     }
 }
 
@@ -382,7 +441,9 @@ void TDatosRMAClientes::lineaNuevoRegistro(ConjuntoDatos &ds, bool modulo)
 void TDatosRMAClientes::lineaAntesDeCambiar(ConjuntoDatos &ds, int accion)
 {
     historial(H::FaseInstantanea, accion, ds);
-    if (!permitido(TiposPermiso::Modificar, kPermisoLineas)) {
+    // The dispatch marks the solved lines as sent on behalf of the header's save: that is no
+    // edit of the user's.
+    if (!m_enEnvioAlCliente && !permitido(TiposPermiso::Modificar, kPermisoLineas)) {
         if (ds.enEdicion()) ds.cancelar();
         throw OperacionAbortada();
     }
@@ -467,7 +528,8 @@ void TDatosRMAClientes::lineaDespuesDeGrabar()
 {
     TbvIBDataSet &l = IBDSETLineasRMAClientes;
     historial(H::FaseGrabado, m_accionLinea, l);
-    if (m_grabadoPorUsuario) return;
+    // The dispatch brings the header up to date once, after all its lines.
+    if (m_enEnvioAlCliente) return;
     const int idCabecera = entero(l, "CABRMA");
     const QVariant idLinea = l.campo("IDLINRMA").valor();
     TDatos *datos = TDatos::instancia();
@@ -481,31 +543,81 @@ void TDatosRMAClientes::lineaDespuesDeGrabar()
 }
 
 // After any line change: the header weighs what its lines weigh and is closed when no line is
-// left open (a header without lines counts as closed), reopened otherwise. Both in one post.
-void TDatosRMAClientes::actualizarCabeceraDesdeLineas(int idCabecera)
+// left open (a header without lines counts as closed), reopened otherwise. This is the module's
+// own update, not the user's: it is written with one statement (no header edit permission is
+// asked, the header's history records it), and a header the user is editing keeps his typed
+// values unposted; the post that ends his edit writes only what he changed.
+void TDatosRMAClientes::actualizarCabeceraDesdeLineas(int idCabecera, bool conPeso)
 {
-    TbvIBDataSet &c = IBDSETCabeceraRMAClientes;
-    if (!c.activo() || c.vacio() || entero(c, "IDCABRMA") != idCabecera) {
-        c.cerrar();
-        c.ParamByName(QStringLiteral("PARIDCABRMA"), idCabecera);
-        c.abrir();
-        if (c.vacio()) return;
+    UnidadDeTrabajo unidad(m_transaccion);
+    const QVector<QVariant> antes = m_sentencias.ejecutarUna(
+        QStringLiteral("SELECT PESO, SOLUCIONADO, ESTADO, RMAASIGNADO FROM CABECERARMACLIENTES "
+                       "WHERE (IDCABRMA = :ID)"),
+        {{QStringLiteral("ID"), idCabecera}});
+    if (antes.isEmpty()) {
+        unidad.confirmar();
+        return;
     }
-    const QVariant peso =
-        m_sentencias.ejecutarUna(qPesoArticulo.textoSql(), {{QStringLiteral("CABRMA"), idCabecera}}).value(0);
+    QVariant peso = antes.value(0);
+    if (conPeso) {
+        const QVariant p =
+            m_sentencias.ejecutarUna(qPesoArticulo.textoSql(), {{QStringLiteral("CABRMA"), idCabecera}}).value(0);
+        peso = p.isNull() ? QVariant(0.0) : QVariant(p.toDouble());
+    }
     const bool cerrada = !hayLineasAbiertas(idCabecera);
-    if (enlaces.controlesCabecera) enlaces.controlesCabecera(false);
-    try {
-        if (!c.enEdicion()) c.editar();
-        poner(c, "PESO", peso.isNull() ? QVariant(0.0) : QVariant(peso.toDouble()));
-        poner(c, "SOLUCIONADO", cerrada ? 1 : 0);
-        poner(c, "ESTADO", cerrada ? C::EstadoSolucionado : C::EstadoPendiente);
-        c.grabar();
-    } catch (...) {
-        if (enlaces.controlesCabecera) enlaces.controlesCabecera(true);
-        throw;
+    const int solucionado = cerrada ? 1 : 0;
+    const QString estado = cerrada ? C::EstadoSolucionado : C::EstadoPendiente;
+
+    static const QHash<QString, QString> etiquetas = SentenciasRMAClientes::etiquetasCabecera();
+    auto nota = [](const QString &etiqueta, const QVariant &v) {
+        return etiqueta + QStringLiteral(" = ") + H::textoValor(v);
+    };
+    QStringList notas;
+    if (conPeso && (antes.value(0).isNull() || antes.value(0).toDouble() != peso.toDouble()))
+        notas << nota(etiquetas.value(QStringLiteral("PESO")), peso);
+    if (antes.value(1).isNull() || antes.value(1).toInt() != solucionado)
+        notas << nota(etiquetas.value(QStringLiteral("SOLUCIONADO")), solucionado);
+    if (antes.value(2).toString().trimmed() != estado)
+        notas << nota(etiquetas.value(QStringLiteral("ESTADO")), estado);
+    if (notas.isEmpty()) {
+        unidad.confirmar();
+        return;
     }
-    if (enlaces.controlesCabecera) enlaces.controlesCabecera(true);
+    m_sentencias.ejecutarUna(
+        QStringLiteral("UPDATE CABECERARMACLIENTES SET PESO = :PESO, SOLUCIONADO = :SOLUCIONADO, "
+                       "ESTADO = :ESTADO WHERE (IDCABRMA = :ID)"),
+        {{QStringLiteral("PESO"), peso},
+         {QStringLiteral("SOLUCIONADO"), solucionado},
+         {QStringLiteral("ESTADO"), estado},
+         {QStringLiteral("ID"), idCabecera}});
+    if (TDatos *d = TDatos::instancia()) {
+        H::Registro r;
+        r.idCabecera = idCabecera;
+        r.tipo = QStringLiteral("M");
+        r.situacion = QStringLiteral("L");
+        r.estado = estado;
+        r.tabla = QStringLiteral("Cabecera RMA Nº. ") + antes.value(3).toString();
+        r.notas = notas;
+        d->historial.escribir(r);
+    }
+    m_pesoId = -1;
+    // The header on screen shows it at once, unless the user is editing it.
+    TbvIBDataSet &c = IBDSETCabeceraRMAClientes;
+    const bool enPantalla = c.activo() && !c.vacio() && entero(c, "IDCABRMA") == idCabecera;
+    if (enPantalla && c.enEdicion()) m_cabeceraCambiadaEnEdicion = idCabecera;
+    if (enPantalla && !c.enEdicion()) {
+        if (enlaces.controlesCabecera) enlaces.controlesCabecera(false);
+        try {
+            c.refrescar();
+        } catch (...) {
+            if (enlaces.controlesCabecera) enlaces.controlesCabecera(true);
+            throw;
+        }
+        if (enlaces.controlesCabecera) enlaces.controlesCabecera(true);
+        // If the unit is undone the header reads the database again.
+        m_transaccion.anotarParticipante(&c);
+    }
+    unidad.confirmar();
 }
 
 void TDatosRMAClientes::lineaDespuesDeBorrar()

@@ -14,6 +14,7 @@
 #include "TDatosRMAProveedores.h"
 
 #include <QDateTime>
+#include <QPointer>
 
 namespace rma {
 
@@ -194,7 +195,8 @@ void TDatosRMAClientes::configurarDatasets()
         "SELECT * FROM ALBARANESCOMPRA WHERE (IDALBARANESCOMPRA = :IDALBARAN)")};
     nombrar(IBDSETArticulosAlmacen, "IBDSETArticulosAlmacen");
     IBDSETArticulosAlmacen.SQL = {QStringLiteral(
-        "SELECT * FROM ARTICULOSALMACEN WHERE (ARTICULO = :IDARTICULO) AND (ALMACEN = :IDALMACEN)")};
+        "SELECT * FROM ARTICULOSALMACEN WHERE (ARTICULOCARACTERISTICA = :IDARTICULO) "
+        "AND (ALMACEN = :IDALMACEN)")};
 
     nombrar(qResultadoConsulta1, "qResultadoConsulta1");
     qResultadoConsulta1.SQL = {
@@ -523,6 +525,8 @@ TDatosRMAClientes::ResultadoRMA TDatosRMAClientes::InsercionRMACliente(const Dat
         {QStringLiteral("PARARTICULO"), d.articulo},
         {QStringLiteral("PARCANTIDAD"), d.cantidad == 0 ? 1.0 : d.cantidad},
     };
+    // The RMA and its document message are one operation: the message only for a saved RMA.
+    UnidadDeTrabajo unidad(m_transaccion);
     try {
         sp.Preparar();
         for (const QString &p : sp.parametrosEntrada())
@@ -534,8 +538,8 @@ TDatosRMAClientes::ResultadoRMA TDatosRMAClientes::InsercionRMACliente(const Dat
     }
     r.idCabecera = sp.valor(QStringLiteral("IDCABECERARMACLIENTE")).toInt();
     r.numero = sp.valor(QStringLiteral("NUMERORMA")).toLongLong();
-    m_transaccion.commitRetaining();
-    if (enlaces.mostrarDocumentoGenerado) enlaces.mostrarDocumentoGenerado({r.idCabecera, r.numero, false});
+    avisarDocumentoGenerado({r.idCabecera, r.numero, false});
+    unidad.confirmar();
     return r;
 }
 
@@ -564,6 +568,7 @@ TDatosRMAClientes::ResultadoRMA TDatosRMAClientes::InsercionRMAProveedor()
     }
     if (proveedor == 0 && enlaces.proveedorActual) proveedor = enlaces.proveedorActual();
     TbvIBStoredProc &sp = sInsertarRMAProveedor;
+    UnidadDeTrabajo unidad(m_transaccion);
     sp.ParamByName(QStringLiteral("PARIDCABRMACLIENTES"), idCabecera);
     sp.ParamByName(QStringLiteral("PARIDLINRMACLIENTES"), idLinea);
     sp.ParamByName(QStringLiteral("PARPROVEEDOR"), proveedor);
@@ -573,9 +578,18 @@ TDatosRMAClientes::ResultadoRMA TDatosRMAClientes::InsercionRMAProveedor()
     sp.Ejecutar();
     ResultadoRMA r{sp.valor(QStringLiteral("IDCABECERARMAPROVEEDOR")).toInt(),
                    sp.valor(QStringLiteral("NUMERORMA")).toLongLong()};
-    m_transaccion.commitRetaining();
-    if (enlaces.mostrarDocumentoGenerado) enlaces.mostrarDocumentoGenerado({r.idCabecera, r.numero, true});
+    avisarDocumentoGenerado({r.idCabecera, r.numero, true});
+    unidad.confirmar();
     return r;
+}
+
+void TDatosRMAClientes::avisarDocumentoGenerado(const DocumentoGenerado &documento)
+{
+    QPointer<TDatosRMAClientes> modulo(this);
+    m_transaccion.trasConfirmar([modulo, documento] {
+        if (modulo && modulo->enlaces.mostrarDocumentoGenerado)
+            modulo->enlaces.mostrarDocumentoGenerado(documento);
+    });
 }
 
 QString TDatosRMAClientes::textoPrioridad(qint64 dias, int diasValidez)

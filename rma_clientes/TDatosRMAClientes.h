@@ -143,13 +143,18 @@ public:
     void abrirRMA(int idCabecera);
 
     // The user's save button is about to post the header: its after-post work then includes
-    // the dispatch notice and the closing of solved lines.
+    // the dispatch notice and the closing of solved lines. The mark is for the next post only:
+    // that post takes it whether it succeeds or fails, and cancelling the edit drops it.
     void marcarGrabadoPorUsuario() { m_grabadoPorUsuario = true; }
     bool grabadoPorUsuario() const { return m_grabadoPorUsuario; }
     bool CargandoRxCabecera() const { return m_cargandoLista; }
     bool VistaRegistroMostrada = false;
     // "A" while the faults screen maintains IBDSETAverias, "L" for the locations screen.
     QString TipoAveriasLocalizaciones = QStringLiteral("A");
+
+    // The header's weight (when conPeso) and open/closed state from its lines, written by the
+    // module itself: no header edit permission is asked and a header in edit is not posted.
+    void actualizarCabeceraDesdeLineas(int idCabecera, bool conPeso = true);
 
     // The line rules, for the general module's lines dataset too.
     void instalarReglasLineas(TbvIBDataSet &lineas);
@@ -199,8 +204,19 @@ private:
     void lineaDespuesDeGrabar();
     void lineaDespuesDeBorrar();
     void envioAlCliente();
-    // Header state and weight after a line changed, in one post of the header.
-    void actualizarCabeceraDesdeLineas(int idCabecera);
+    // The dispatch notice of a line, sent after the commit of the save that dispatched it.
+    struct AvisoPendiente
+    {
+        int idLinea = 0;
+        bool porCorreo = false;
+        bool porSMS = false;
+        AvisoEnvio correo;
+        AvisoEnvio sms;
+    };
+    void enviarAvisoEnvio(const AvisoPendiente &aviso);
+    // The document-generated message, once the unit that created the document commits.
+    void avisarDocumentoGenerado(const DocumentoGenerado &documento);
+    bool avisoEnvioAnotado(int idLinea);
     bool hayLineasAbiertas(int idCabecera);
     bool permitido(const QString &tipo, const QString &columna);
     void cancelarCambioLista();
@@ -224,6 +240,8 @@ private:
     int m_accionCabecera = 0;
     int m_accionLinea = 0;
     bool m_grabadoPorUsuario = false;
+    bool m_grabacionDeUsuario = false; // the header post under way was the user's save
+    int m_cabeceraCambiadaEnEdicion = 0; // header the lines updated while the user edited it
     bool m_enEnvioAlCliente = false;
     bool m_cargandoLista = false;
     bool m_cargandoAccesorios = false;
