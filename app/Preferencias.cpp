@@ -234,6 +234,18 @@ void LeerPreferencias(ModulosDatos &modulos, Preferencias &p, const QString &rut
     p.CodigoAlmacenDefecto =
         almacenes.vacio() ? QString() : almacenes.campo(QStringLiteral("CODIGO")).comoTexto();
 
+    // The default series of customer RMAs: 0 stands for the company's first series that numbers
+    // them.
+    if (p.SerieC == 0) {
+        p.SerieC = Sentencia::ejecutarUna(
+                       prov.IBTProveedores,
+                       QStringLiteral("SELECT FIRST 1 IDSERIESDOCUMENTOS FROM SERIESDOCUMENTOS "
+                                      "WHERE (EMPRESA = :ParIdEmpresa) AND (RMACLIENTE IS NOT NULL) "
+                                      "ORDER BY CODIGO"),
+                       {{QStringLiteral("ParIdEmpresa"), ctx.IdEmpresa}})
+                       .value(0)
+                       .toInt();
+    }
     prov.IBQSeriesDocumentos.localizar(QStringLiteral("IDSERIESDOCUMENTOS"), p.SerieC);
     almacenes.localizar(idAlmacen, p.AlmacenC);
 

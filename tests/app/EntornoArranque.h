@@ -61,12 +61,12 @@ inline QString plantillaContexto()
                            "VALUES (2, 'SAT', 'Servicio técnico', 2)"),
             QStringLiteral("INSERT INTO ALMACENES (IDALMACENES, CODIGO, NOMBRE, GRUPOEMPRESAS) "
                            "VALUES (3, 'OTR', 'De otro grupo', 9)"),
-            QStringLiteral("INSERT INTO SERIESDOCUMENTOS (IDSERIESDOCUMENTOS, EMPRESA, CODIGO, NOMBRE) "
-                           "VALUES (10, 3, 'A', 'Serie A')"),
-            QStringLiteral("INSERT INTO SERIESDOCUMENTOS (IDSERIESDOCUMENTOS, EMPRESA, CODIGO, NOMBRE) "
-                           "VALUES (11, 3, 'AB', 'Abonos')"),
-            QStringLiteral("INSERT INTO SERIESDOCUMENTOS (IDSERIESDOCUMENTOS, EMPRESA, CODIGO, NOMBRE) "
-                           "VALUES (20, 4, 'N', 'Serie Norte')"),
+            QStringLiteral("INSERT INTO SERIESDOCUMENTOS (IDSERIESDOCUMENTOS, EMPRESA, CODIGO, NOMBRE, RMACLIENTE) "
+                           "VALUES (10, 3, 'A', 'Serie A', 0)"),
+            QStringLiteral("INSERT INTO SERIESDOCUMENTOS (IDSERIESDOCUMENTOS, EMPRESA, CODIGO, NOMBRE, RMACLIENTE) "
+                           "VALUES (11, 3, 'AB', 'Abonos', NULL)"),
+            QStringLiteral("INSERT INTO SERIESDOCUMENTOS (IDSERIESDOCUMENTOS, EMPRESA, CODIGO, NOMBRE, RMACLIENTE) "
+                           "VALUES (20, 4, 'N', 'Serie Norte', 0)"),
             QStringLiteral("INSERT INTO BDNV (OBJID, VERSION, NAME) VALUES (1, 100, 'Suite 2012')"),
             QStringLiteral("INSERT INTO BDNV (OBJID, VERSION, NAME) VALUES (2, 200, 'Suite 2019')"),
         };

@@ -59,17 +59,17 @@ inline QString plantillaPermisos()
             QStringLiteral("INSERT INTO ALMACENES (IDALMACENES, CODIGO, NOMBRE, GRUPOEMPRESAS) "
                            "VALUES (4, 'AVE', 'Producto averiado', 2)"),
             QStringLiteral(
-                "INSERT INTO SERIESDOCUMENTOS (IDSERIESDOCUMENTOS, EMPRESA, CODIGO, NOMBRE) "
-                "VALUES (10, 3, 'A', 'Serie A')"),
+                "INSERT INTO SERIESDOCUMENTOS (IDSERIESDOCUMENTOS, EMPRESA, CODIGO, NOMBRE, RMACLIENTE) "
+                "VALUES (10, 3, 'A', 'Serie A', 0)"),
             QStringLiteral(
-                "INSERT INTO SERIESDOCUMENTOS (IDSERIESDOCUMENTOS, EMPRESA, CODIGO, NOMBRE) "
-                "VALUES (11, 3, 'AB', 'Abonos')"),
+                "INSERT INTO SERIESDOCUMENTOS (IDSERIESDOCUMENTOS, EMPRESA, CODIGO, NOMBRE, RMACLIENTE) "
+                "VALUES (11, 3, 'AB', 'Abonos', NULL)"),
             QStringLiteral(
-                "INSERT INTO SERIESDOCUMENTOS (IDSERIESDOCUMENTOS, EMPRESA, CODIGO, NOMBRE) "
-                "VALUES (12, 3, 'W', 'RMA Web')"),
+                "INSERT INTO SERIESDOCUMENTOS (IDSERIESDOCUMENTOS, EMPRESA, CODIGO, NOMBRE, RMACLIENTE) "
+                "VALUES (12, 3, 'W', 'RMA Web', 0)"),
             QStringLiteral(
-                "INSERT INTO SERIESDOCUMENTOS (IDSERIESDOCUMENTOS, EMPRESA, CODIGO, NOMBRE) "
-                "VALUES (20, 4, 'N', 'Serie Norte')"),
+                "INSERT INTO SERIESDOCUMENTOS (IDSERIESDOCUMENTOS, EMPRESA, CODIGO, NOMBRE, RMACLIENTE) "
+                "VALUES (20, 4, 'N', 'Serie Norte', 0)"),
             QStringLiteral("INSERT INTO AGENCIASTRANSPORTE (IDAGENCIASTRANSPORTE, CODIGO, NOMBRE, "
                            "GRUPOEMPRESAS) VALUES (1, 'MRW', 'Mensajería Rápida', 2)"),
             QStringLiteral(

@@ -202,6 +202,19 @@ TEST_F(LecturaPreferencias, AlmacenCeroTomaElPrimeroDelGrupo)
     EXPECT_TRUE(entorno->mensajes.dialogos.empty());
 }
 
+// Without a series of its own a new customer RMA takes the company's first series that numbers
+// customer RMAs (the others would give it no number).
+TEST_F(LecturaPreferencias, SerieCeroTomaLaPrimeraQueNumeraRMAs)
+{
+    // "A" (10) comes first by code but gives no number.
+    entorno->ejecutar(QStringLiteral("UPDATE SERIESDOCUMENTOS SET RMACLIENTE = "
+                                     "IIF(IDSERIESDOCUMENTOS IN (12, 20), 5, NULL)"));
+    escribirTexto(ruta(), "[Clientes]\nSerieRMACliente=0\n");
+    Preferencias p;
+    LeerPreferencias(*entorno->modulos, p);
+    EXPECT_EQ(p.SerieC, 12);
+}
+
 TEST_F(LecturaPreferencias, AlmacenDelFicheroYAlmacenDeAveriados)
 {
     escribirTexto(ruta(), "[Clientes]\nAlmacenRMACliente=2\nAlmacenProductoTerminadoSN=1\n"

@@ -124,6 +124,28 @@ TEST(DatosRMAClientes, SerieYNumeroRepetidosSeRechazan)
               2);
 }
 
+// A series that does not number customer RMAs gives no number: the new header is refused with a
+// message naming the series, instead of being saved as number 0.
+TEST(DatosRMAClientes, SerieSinNumeracionNoGrabaNumeroCero)
+{
+    RMA_EXIGIR_BASE_DATOS();
+    E e;
+    e.ejecutar(QStringLiteral("UPDATE SERIESDOCUMENTOS SET RMACLIENTE = NULL WHERE IDSERIESDOCUMENTOS = %1")
+                   .arg(E::kSerie));
+    TbvIBDataSet &c = e.cabecera();
+    c.ParamByName(QStringLiteral("PARIDCABRMA"), 0);
+    c.abrir();
+    c.anadir();
+    c.campo(QStringLiteral("CLIENTE")).fijarValor(E::kCliente);
+    EXPECT_EQ(c.campo(QStringLiteral("NUMERO")).comoEntero(), 0);
+    EXPECT_THROW(c.grabar(), OperacionAbortada);
+    EXPECT_EQ(e.mensajes.ultimo().texto,
+              QStringLiteral("La serie «A» no numera RMAs de clientes. Elija otra serie."));
+    EXPECT_EQ(c.estado(), EstadoConjunto::Insercion);
+    EXPECT_EQ(valorBd(e, QStringLiteral("SELECT COUNT(*) FROM CABECERARMACLIENTES")).toInt(), 0);
+    c.cancelar();
+}
+
 TEST(DatosRMAClientes, PermisoDenegadoAbortaSinCambiarNada)
 {
     RMA_EXIGIR_BASE_DATOS();
