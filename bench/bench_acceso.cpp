@@ -230,12 +230,18 @@ int main(int argc, char **argv)
         altaCruda.push_back(insertarCrudo(c, t, 1000000 + r * 2 * kFilasAlta));
         altaConjunto.push_back(insertarConjunto(t, 1000000 + (r * 2 + 1) * kFilasAlta));
     }
-    // Each statement form edits rows of its own (two batches the dataset inserted), so both find
-    // the same back versions left by their previous round.
+    // Two batches the dataset inserted, each edited once a round; the statement forms swap
+    // batches every round, so neither always meets the same rows or goes second.
     std::vector<double> modFila, modCambios;
-    for (int r = 0; r < 5; ++r) {
-        modFila.push_back(modificarConjunto(t, 1000000 + kFilasAlta, kFilasAlta, true, r));
-        modCambios.push_back(modificarConjunto(t, 1000000 + 3 * kFilasAlta, kFilasAlta, false, r));
+    for (int r = 0; r < 6; ++r) {
+        const int a = 1000000 + kFilasAlta, b = 1000000 + 3 * kFilasAlta;
+        if (r % 2 == 0) {
+            modFila.push_back(modificarConjunto(t, a, kFilasAlta, true, r));
+            modCambios.push_back(modificarConjunto(t, b, kFilasAlta, false, r));
+        } else {
+            modCambios.push_back(modificarConjunto(t, a, kFilasAlta, false, r));
+            modFila.push_back(modificarConjunto(t, b, kFilasAlta, true, r));
+        }
     }
     const double l1 = mediana(crudo), l2 = mediana(conjunto);
     const double a1 = mediana(altaCruda), a2 = mediana(altaConjunto);
