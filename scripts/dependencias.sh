@@ -11,6 +11,8 @@ PAQUETES=(
   libgtest-dev libgmock-dev
   libcurl4-openssl-dev libxlsxwriter-dev libzint-dev libsodium-dev
   python3-aiosmtpd openssl fonts-dejavu-core poppler-utils zbar-tools xvfb
+  # bench_lista_accesible: a D-Bus session with the accessibility bus and registry.
+  dbus at-spi2-core
 )
 
 faltan=()

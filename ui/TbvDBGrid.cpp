@@ -1,5 +1,6 @@
 #include "TbvDBGrid.h"
 
+#include "AccesibleRejilla.h"
 #include "Campo.h"
 #include "ConjuntoDatos.h"
 #include "Mensajes.h"
@@ -160,6 +161,7 @@ QString columnaDeCampo(const Campo &c)
 
 TbvDBGrid::TbvDBGrid(QWidget *parent) : QTableView(parent)
 {
+    AccesibleRejilla::instalar();
     setItemDelegate(new Delegado(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -490,7 +492,9 @@ void TbvDBGrid::seguirConjunto(int fila)
 
 void TbvDBGrid::currentChanged(const QModelIndex &actual, const QModelIndex &anterior)
 {
-    QTableView::currentChanged(actual, anterior);
+    // QTableView's own would announce the cell by Qt's child numbering.
+    QAbstractItemView::currentChanged(actual, anterior);
+    if (hasFocus()) anunciarCelda(actual, QAccessible::Focus);
     if (m_modelo) {
         // The row mark and the painted current row move with it.
         if (anterior.isValid())
@@ -510,6 +514,26 @@ void TbvDBGrid::currentChanged(const QModelIndex &actual, const QModelIndex &ant
         QMetaObject::invokeMethod(
             this, [this, fila] { seguirConjunto(fila); }, Qt::QueuedConnection);
     }
+}
+
+void TbvDBGrid::selectionChanged(const QItemSelection &elegidas, const QItemSelection &dejadas)
+{
+    QAbstractItemView::selectionChanged(elegidas, dejadas);
+    if (!QAccessible::isActive()) return;
+    // As Qt's table does: the first cell of each change stands for it.
+    if (!elegidas.isEmpty()) anunciarCelda(elegidas.first().topLeft(), QAccessible::SelectionAdd);
+    if (!dejadas.isEmpty()) anunciarCelda(dejadas.first().topLeft(), QAccessible::SelectionRemove);
+}
+
+void TbvDBGrid::anunciarCelda(const QModelIndex &indice, QAccessible::Event tipo)
+{
+    if (!QAccessible::isActive() || !indice.isValid()) return;
+    QAccessibleInterface *rejilla = QAccessible::queryAccessibleInterface(this);
+    QAccessibleTableInterface *tabla = rejilla ? rejilla->tableInterface() : nullptr;
+    QAccessibleInterface *celda = tabla ? tabla->cellAt(indice.row(), indice.column()) : nullptr;
+    if (!celda) return;
+    QAccessibleEvent evento(celda, tipo);
+    QAccessible::updateAccessibility(&evento);
 }
 
 // ------------------------------------------------------------------------------ keys
@@ -586,6 +610,14 @@ bool TbvDBGrid::teclaDeMovimiento(QKeyEvent *evento)
 void TbvDBGrid::focusInEvent(QFocusEvent *evento)
 {
     QTableView::focusInEvent(evento);
+    // Qt announces the grid itself once the focus has arrived; the current cell goes after it.
+    if (QAccessible::isActive())
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (hasFocus()) anunciarCelda(currentIndex(), QAccessible::Focus);
+            },
+            Qt::QueuedConnection);
     if (!m_disposicionCargada && m_conjunto && m_conjunto->activo()) {
         m_disposicionCargada = true;
         cargarDisposicion();

@@ -2,6 +2,7 @@
 
 #include "ModeloConjuntoDatos.h"
 
+#include <QAccessible>
 #include <QPointer>
 #include <QStringList>
 #include <QTableView>
@@ -111,6 +112,8 @@ protected:
     void focusInEvent(QFocusEvent *evento) override;
     void focusOutEvent(QFocusEvent *evento) override;
     void currentChanged(const QModelIndex &actual, const QModelIndex &anterior) override;
+    void selectionChanged(const QItemSelection &elegidas,
+                          const QItemSelection &dejadas) override;
     void updateGeometries() override;
 
 private:
@@ -124,6 +127,9 @@ private:
     void seguirConjunto(int fila);
     int anchoCaracter() const;
     void capturarAnchos();
+    // Tells screen readers about a cell with the cell's own accessible object (AccesibleRejilla
+    // numbers its children by what is on the screen, not as Qt's table does).
+    void anunciarCelda(const QModelIndex &indice, QAccessible::Event tipo);
 
     QPointer<ConjuntoDatos> m_conjunto;
     Modelo *m_modelo = nullptr;
