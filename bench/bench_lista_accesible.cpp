@@ -16,9 +16,9 @@
 //     hidden objects too (as accessibility inspectors do); RMA_BENCH_DETALLE=1 prints the
 //     objects read by AT-SPI role.
 // Measured: from creating the screen to its list painted (and, with the reader, read).
-// Goal: under 300 ms with the bridge on; the time with the reader at work is for reference. The reader's time grows
-// with the objects on the screen (four round trips through the bus each, on the program's
-// main thread): the grid's cells are most of them.
+// Goal: under 300 ms with the bridge on. The time with the reader at work is for reference: it
+// grows with the objects on the screen (four round trips through the bus each, on the
+// program's main thread), and the grid's cells are most of them.
 //
 // Needs xvfb-run (xvfb), dbus-run-session and dbus-daemon (dbus), and the AT-SPI bus and
 // registry (at-spi2-core). RMA_BENCH_BASE=RUTA.fdb measures on that database instead of
