@@ -165,10 +165,21 @@ ResultadoActualizacion ActualizacionBD::ActualizarBD()
         r.version = paso.version;
         if (!versiones.contains(paso.version)) {
             r.ejecutado = true;
-            for (const QString &sql : paso.sentencias()) {
-                const QString fallo = Actualizacion_BD(sql);
-                if (!fallo.trimmed().isEmpty())
-                    r.fallos.append(fallo);
+            const QStringList sentencias = paso.sentencias();
+            // A column left narrow keeps the step unregistered, so the next start tries again.
+            bool columnaPendiente = false;
+            for (int i = 0; i < sentencias.size(); ++i) {
+                const bool registro = i == sentencias.size() - 1;
+                if (registro && columnaPendiente) {
+                    r.fallos.append(QStringLiteral("El paso no se registra: se repetirá en el próximo arranque."));
+                    break;
+                }
+                const QString fallo = Actualizacion_BD(sentencias[i]);
+                if (fallo.trimmed().isEmpty())
+                    continue;
+                r.fallos.append(fallo);
+                if (comoCambioDominio(sentencias[i]))
+                    columnaPendiente = true;
             }
             if (!r.fallos.isEmpty())
                 r.rutaRegistro = escribirRegistro(paso, r.fallos, &r.errorRegistro);
@@ -197,7 +208,7 @@ QString ActualizacionBD::Actualizacion_BD(const QString &codigoSql)
             // The next statement attaches again.
             m_conexion.desconectar();
         }
-        if (cambioDeDominioYaHecho(codigoSql))
+        if (cambioDeDominioYaHecho(codigoSql) || ampliarColumna(codigoSql))
             return {};
         const QString texto = eb ? eb->texto() : QString::fromUtf8(e.what());
         return texto + kFinLinea + codigoSql;
@@ -243,6 +254,36 @@ bool ActualizacionBD::cambioDeDominioYaHecho(const QString &codigoSql)
                              << cambio->columna << ":" << e.what();
         return false;
     }
+}
+
+bool ActualizacionBD::ampliarColumna(const QString &codigoSql)
+{
+    const auto cambio = comoCambioDominio(codigoSql);
+    if (!cambio)
+        return false;
+    // The names come from the module's own scripts; only plain identifiers reach the statement.
+    static const QRegularExpression identificador(QStringLiteral("^[A-Z][A-Z0-9_$]*$"));
+    const QString tabla = cambio->tabla.toUpper();
+    const QString columna = cambio->columna.toUpper();
+    const QString dominio = cambio->dominio.toUpper();
+    for (const QString &nombre : {tabla, columna, dominio})
+        if (!identificador.match(nombre).hasMatch())
+            return false;
+    try {
+        conectarSiHaceFalta();
+        m_transaccion->iniciar();
+        {
+            Sentencia s(*m_transaccion);
+            s.preparar(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3").arg(tabla, columna, dominio));
+            s.ejecutar();
+        }
+        m_transaccion->commit();
+    } catch (const std::exception &e) {
+        m_transaccion->rollback();
+        qWarning().noquote() << "No se pudo ampliar" << tabla << columna << ":" << e.what();
+        return false;
+    }
+    return cambioDeDominioYaHecho(codigoSql);
 }
 
 QString ActualizacionBD::escribirRegistro(const PasoActualizacion &paso, const QStringList &fallos,

@@ -79,6 +79,9 @@ public:
 private:
     void conectarSiHaceFalta();
     bool cambioDeDominioYaHecho(const QString &codigoSql);
+    // Gives the column of a refused catalogue write its domain with ALTER TABLE; true when
+    // the column has it (or one at least as wide) afterwards.
+    bool ampliarColumna(const QString &codigoSql);
     QString escribirRegistro(const PasoActualizacion &paso, const QStringList &fallos,
                              QString *error) const;
 

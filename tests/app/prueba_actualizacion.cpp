@@ -274,22 +274,64 @@ TEST(ActualizacionBD, ColumnasDelPaso0YaCreadasSeRegistranYElPasoSigue)
         EXPECT_TRUE(r.pasos[i].fallos.isEmpty()) << i;
 }
 
-// The catalogue writes of step 5 are refused by the engine. A column that already has the
-// target domain needs nothing; one that does not is a real failure and is logged.
-TEST(ActualizacionBD, CambioDeDominioPendienteSeRegistraComoFallo)
+// The catalogue writes of step 5 are refused by the engine: the columns still narrow are widened
+// with ALTER TABLE instead, and the step is registered.
+TEST(ActualizacionBD, ColumnasEstrechasDelPaso5SeAmplian)
 {
     RMA_EXIGIR_BASE_DATOS();
     BaseDatosPrueba bd(plantillaSuite());
     bd.ejecutar({QStringLiteral("ALTER TABLE HISTORIAL_RMA DROP NOTAS"),
-                 QStringLiteral("ALTER TABLE HISTORIAL_RMA ADD NOTAS VARCHAR(1024)")});
+                 QStringLiteral("ALTER TABLE HISTORIAL_RMA ADD NOTAS VARCHAR(1024)"),
+                 QStringLiteral("ALTER TABLE HISTORIAL_RMA DROP NOTASRMA"),
+                 QStringLiteral("ALTER TABLE HISTORIAL_RMA ADD NOTASRMA VARCHAR(1024)"),
+                 QStringLiteral("ALTER TABLE LINEASRMACLIENTES DROP DETALLEREPARACION"),
+                 QStringLiteral("ALTER TABLE LINEASRMACLIENTES ADD DETALLEREPARACION VARCHAR(1024)")});
     QTemporaryDir carpeta;
     const ResultadoActualizacion r = actualizar(bd, carpeta.path());
 
+    EXPECT_TRUE(r.pasos[5].fallos.isEmpty()) << r.pasos[5].fallos.join(QStringLiteral("\n")).toStdString();
+    EXPECT_TRUE(ficherosRegistro(carpeta.path()).isEmpty());
+    for (const auto &[tabla, columna] : {std::pair{"HISTORIAL_RMA", "NOTAS"}, std::pair{"HISTORIAL_RMA", "NOTASRMA"},
+                                         std::pair{"LINEASRMACLIENTES", "DETALLEREPARACION"}})
+        EXPECT_EQ(dominioDe(bd, QString::fromLatin1(tabla), QString::fromLatin1(columna)),
+                  QStringLiteral("TBVMEMO32K"))
+            << columna;
+    EXPECT_EQ(contar(bd, QStringLiteral("SELECT COUNT(*) FROM BDNV WHERE VERSION = 1432128")), 1);
+    // A text longer than the old width is kept whole.
+    bd.ejecutar({QStringLiteral("INSERT INTO HISTORIAL_RMA (IDHISTORIAL_RMA, NOTAS) VALUES (-1, '%1')")
+                     .arg(QString(5000, QLatin1Char('x')))});
+    EXPECT_EQ(contar(bd, QStringLiteral("SELECT CHAR_LENGTH(NOTAS) FROM HISTORIAL_RMA WHERE IDHISTORIAL_RMA = -1")), 5000);
+}
+
+// A column that cannot be widened (a text blob cannot become VARCHAR) is a failure in the log and
+// leaves the step unregistered: the next start runs it again, and once the column can take the
+// domain the step is done.
+TEST(ActualizacionBD, ColumnaSinAmpliarDejaElPaso5ParaElProximoArranque)
+{
+    RMA_EXIGIR_BASE_DATOS();
+    BaseDatosPrueba bd(plantillaSuite());
+    bd.ejecutar({QStringLiteral("ALTER TABLE HISTORIAL_RMA DROP NOTAS"),
+                 QStringLiteral("ALTER TABLE HISTORIAL_RMA ADD NOTAS BLOB SUB_TYPE TEXT")});
+    QTemporaryDir carpeta;
+    ResultadoActualizacion r = actualizar(bd, carpeta.path());
+
     const QStringList paso5 = pasosActualizacion()[5].sentencias();
-    ASSERT_EQ(r.pasos[5].fallos.size(), 1);
+    ASSERT_EQ(r.pasos[5].fallos.size(), 2) << r.pasos[5].fallos.join(QStringLiteral("\n")).toStdString();
     EXPECT_TRUE(r.pasos[5].fallos[0].endsWith(QStringLiteral("\r\n") + paso5[24]));
-    EXPECT_TRUE(r.pasos[5].fallos[0].contains(QStringLiteral("RDB$RELATION_FIELDS")));
+    EXPECT_EQ(r.pasos[5].fallos[1], QStringLiteral("El paso no se registra: se repetirá en el próximo arranque."));
     EXPECT_EQ(ficherosRegistro(carpeta.path()), QStringList{QStringLiteral("Actualizacion_RMA_5.log")});
+    EXPECT_EQ(contar(bd, QStringLiteral("SELECT COUNT(*) FROM BDNV WHERE VERSION = 1432128")), 0);
+
+    r = actualizar(bd, carpeta.path());
+    EXPECT_EQ(r.pasosEjecutados(), 1);
+    EXPECT_TRUE(r.pasos[5].ejecutado);
+    EXPECT_EQ(contar(bd, QStringLiteral("SELECT COUNT(*) FROM BDNV WHERE VERSION = 1432128")), 0);
+
+    bd.ejecutar({QStringLiteral("ALTER TABLE HISTORIAL_RMA DROP NOTAS"),
+                 QStringLiteral("ALTER TABLE HISTORIAL_RMA ADD NOTAS VARCHAR(1024)")});
+    r = actualizar(bd, carpeta.path());
+    EXPECT_TRUE(r.pasos[5].ejecutado);
+    EXPECT_EQ(dominioDe(bd, QStringLiteral("HISTORIAL_RMA"), QStringLiteral("NOTAS")), QStringLiteral("TBVMEMO32K"));
     EXPECT_EQ(contar(bd, QStringLiteral("SELECT COUNT(*) FROM BDNV WHERE VERSION = 1432128")), 1);
 }
 
