@@ -84,7 +84,20 @@ bool Arranque::ejecutar(const ParametrosArranque &parametros)
 
     if (datos.hayClaveAdministrador()) {
         m_basesIntentadas.append(ctx.ParBaseDatos);
-        datos.conectarActualizacion(ctx.ParBaseDatos);
+        try {
+            datos.conectarActualizacion(ctx.ParBaseDatos);
+        } catch (const ErrorBaseDatos &e) {
+            if (!e.claveRechazada()) throw;
+            throw ErrorArranque(
+                QStringLiteral("Actualización de la base de datos"),
+                QStringLiteral("El servidor ha rechazado la conexión del administrador (SYSDBA) con la "
+                               "que el módulo pone al día la base de datos: la contraseña de "
+                               "administrador que ha recibido no es válida.")
+                    + kSaltoLinea + kSaltoLinea
+                    + QStringLiteral("Avise al administrador del sistema para que corrija la "
+                                     "contraseña de SYSDBA que guarda la suite y vuelva a abrir el "
+                                     "módulo después."));
+        }
     }
 
     conectarPrincipal(ctx.Usuario, clave);

@@ -13,6 +13,11 @@ ErrorBaseDatos::ErrorBaseDatos(TipoErrorBaseDatos tipo, QString texto, QString s
 {
 }
 
+bool ErrorBaseDatos::claveRechazada() const
+{
+    return m_codigos.contains(isc_login);
+}
+
 namespace {
 
 TipoErrorBaseDatos clasificar(const QVector<long> &codigos, int sqlCode)

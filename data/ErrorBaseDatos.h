@@ -43,6 +43,8 @@ public:
     const QString &texto() const { return m_texto; }
     const QString &sentencia() const { return m_sentencia; }
     const QVector<long> &codigosGds() const { return m_codigos; }
+    // The server refused the user name or password of a connection.
+    bool claveRechazada() const;
     long codigoGds() const { return m_codigos.isEmpty() ? 0 : m_codigos.first(); }
     bool tieneCodigo(long codigo) const { return m_codigos.contains(codigo); }
     int sqlCode() const { return m_sqlCode; }

@@ -212,6 +212,29 @@ TEST_F(ArranquePrueba, LoginRechazado)
     EXPECT_FALSE(e.textoLargo().contains(QStringLiteral("clave equivocada")));
 }
 
+// A wrong administrator password: the message names the administrator's connection for the
+// database update, not the user's, and never shows the password.
+TEST_F(ArranquePrueba, ClaveDeAdministradorRechazadaLoDiceClaramente)
+{
+    if (!modoServidor())
+        GTEST_SKIP() << "El motor embebido no comprueba claves";
+    const QStringList argumentos = argumentosSuite(*bd, QStringLiteral("clave de sysdba equivocada"));
+    Arranque arranque(*modulos);
+    ErrorArranque e{QString(), QString()};
+    try {
+        arranque.ejecutar(ParametrosArranque(argumentos));
+        ADD_FAILURE() << "arrancó con una clave de administrador equivocada";
+    } catch (...) {
+        e = Arranque::describirError(std::current_exception());
+    }
+    EXPECT_EQ(e.textoCorto(), QStringLiteral("Actualización de la base de datos"));
+    EXPECT_TRUE(e.textoLargo().startsWith(
+        QStringLiteral("El servidor ha rechazado la conexión del administrador (SYSDBA)")))
+        << e.textoLargo().toStdString();
+    EXPECT_TRUE(e.textoLargo().contains(QStringLiteral("Avise al administrador del sistema")));
+    EXPECT_FALSE(e.textoLargo().contains(QStringLiteral("equivocada")));
+}
+
 TEST_F(ArranquePrueba, ConClaveDeAdministradorYSinBaseDeAdministracionActualizaConLaDelParametro)
 {
     // The suite's shared resource for the administration database, from the user's file.
