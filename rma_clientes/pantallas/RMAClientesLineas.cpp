@@ -183,7 +183,8 @@ void TFormMantenimientoRMAClientes::VerFichaLinea(bool conPermisos)
     bool soloLectura = false;
     if (conPermisos) {
         PermisosUsuario *p = PermisosUsuario::instancia();
-        if (p && !p->permitido(TiposPermiso::Modificar, kLineas, false)) {
+        // A user who may only read lines is told so, then sees the line without changing it.
+        if (p && !p->permitido(TiposPermiso::Modificar, kLineas, true)) {
             if (!p->permitido(TiposPermiso::Lectura, kLineas, false)) return;
             soloLectura = true;
         }

@@ -495,6 +495,37 @@ TEST_F(PantallaRMAClientes, DobleClicEnUnaLineaConLaCabeceraEnAltaPideConfirmarl
     EXPECT_EQ(vistas, 1);
 }
 
+// Lines read-only ("L"): a double click on a line tells the user he may not change it, then
+// the line opens read-only.
+TEST_F(PantallaRMAClientes, DobleClicEnUnaLineaSoloDeLecturaAvisaYLaAbreSinCambios)
+{
+    rmaConLineas(1);
+    mostrar();
+    QList<bool> vistas; // read-only flag of each view opened
+    DialogosRMAClientes::instalados().fichaLinea = [&](int, bool soloLectura) { vistas << soloLectura; };
+    const QModelIndex celda = pantalla->rejillaLineas->model()->index(0, 1);
+    auto dobleClic = [&] {
+        // As the mouse does it: the first click, then the second one as a double click.
+        QWidget *vista = pantalla->rejillaLineas->viewport();
+        const QPoint punto = pantalla->rejillaLineas->visualRect(celda).center();
+        QTest::mouseClick(vista, Qt::LeftButton, {}, punto);
+        QTest::mouseDClick(vista, Qt::LeftButton, {}, punto);
+    };
+
+    e->negarPermiso(QStringLiteral("TIPOACCESO_LIN_RMACLIENTES"), QStringLiteral("L"));
+    const auto antes = e->mensajes.dialogos.size();
+    dobleClic();
+    ASSERT_EQ(e->mensajes.dialogos.size(), antes + 1);
+    EXPECT_EQ(e->mensajes.ultimo().titulo.trimmed(), QStringLiteral("Aviso de Permisos"));
+    EXPECT_EQ(vistas, QList<bool>{true});
+
+    // With "E" it opens for changes, without a word.
+    e->negarPermiso(QStringLiteral("TIPOACCESO_LIN_RMACLIENTES"), QStringLiteral("E"));
+    dobleClic();
+    EXPECT_EQ(e->mensajes.dialogos.size(), antes + 1);
+    EXPECT_EQ(vistas, (QList<bool>{true, false}));
+}
+
 } // namespace
 
 namespace {
