@@ -1,5 +1,7 @@
 #include "ClaveProtegida.h"
 
+#include "ConfiguracionSuite.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -17,6 +19,9 @@
 namespace rma {
 
 namespace {
+
+// Owner reads and writes, the installation's group reads, others nothing.
+constexpr mode_t kModoClave = S_IRUSR | S_IWUSR | S_IRGRP;
 
 QString &rutaRedirigida()
 {
@@ -64,13 +69,15 @@ bool escribirTodo(int fd, const unsigned char *origen, size_t longitud)
 
 } // namespace
 
-QString ClaveProtegida::rutaClaveEquipo()
+QString ClaveProtegida::rutaClaveInstalacion(const QString &rutaConfiguracion)
 {
     if (!rutaRedirigida().isEmpty()) return rutaRedirigida();
     const QString entorno = qEnvironmentVariable("RMA_CLAVE_EQUIPO");
     if (!entorno.isEmpty()) return entorno;
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/ModuloRMA/ClaveEquipo.key");
+    const QString configuracion = rutaConfiguracion.isEmpty()
+                                      ? carpetaEjecutable() + QStringLiteral("/PreferenciasRMA")
+                                      : rutaConfiguracion;
+    return QFileInfo(configuracion).absolutePath() + QLatin1Char('/') + nombreFicheroClave();
 }
 
 void ClaveProtegida::redirigirClaveEquipo(const QString &ruta)
@@ -97,9 +104,11 @@ QByteArray ClaveProtegida::leerOCrearClave(bool crear) const
             struct stat st;
             const bool valida = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
                                 st.st_size == static_cast<off_t>(crypto_secretbox_KEYBYTES);
-            // A key someone made readable to others is put back to its owner only.
-            if (valida && (st.st_mode & 077) != 0 && st.st_uid == ::geteuid())
-                ::fchmod(fd, S_IRUSR | S_IWUSR);
+            // A key someone opened up to others (or let the group change) is put back to the
+            // owner and the installation's group, reading only.
+            if (valida && (st.st_mode & (S_IRWXO | S_IWGRP | S_IXGRP)) != 0 &&
+                st.st_uid == ::geteuid())
+                ::fchmod(fd, kModoClave);
             const bool leida =
                 valida &&
                 leerTodo(fd, reinterpret_cast<unsigned char *>(clave.data()), clave.size());
@@ -130,8 +139,15 @@ QByteArray ClaveProtegida::leerOCrearClave(bool crear) const
         // place, so another process never reads half a key, and of two processes creating it
         // at once one wins and the other reads the winner's.
         const QFileInfo info(m_rutaClave);
-        QDir().mkpath(info.absolutePath());
-        ::chmod(QFile::encodeName(info.absolutePath()).constData(), S_IRWXU);
+        // The folder is the installation's: only one that is missing is made (for the owner
+        // and the group), an existing one keeps its owner, group and mode.
+        if (!info.absoluteDir().exists()) {
+            QDir().mkpath(info.absolutePath());
+            ::chmod(QFile::encodeName(info.absolutePath()).constData(), S_IRWXU | S_IRGRP | S_IXGRP);
+        }
+        struct stat carpeta;
+        const bool conCarpeta =
+            ::stat(QFile::encodeName(info.absolutePath()).constData(), &carpeta) == 0;
         QByteArray plantilla = QFile::encodeName(m_rutaClave + QStringLiteral(".XXXXXX"));
         const int tmp = ::mkstemp(plantilla.data()); // mode 0600
         if (tmp < 0)
@@ -141,7 +157,14 @@ QByteArray ClaveProtegida::leerOCrearClave(bool crear) const
                     .arg(m_rutaClave, textoErrno()));
         unsigned char nueva[crypto_secretbox_KEYBYTES];
         crypto_secretbox_keygen(nueva);
-        const bool escrita = escribirTodo(tmp, nueva, sizeof nueva) && ::fsync(tmp) == 0;
+        // The users of the installation are the folder's group: the key takes that group (a
+        // folder with the set-group-id bit gives it already; otherwise it is changed when the
+        // user belongs to it, and stays the user's own group when not).
+        struct stat propia;
+        if (conCarpeta && ::fstat(tmp, &propia) == 0 && propia.st_gid != carpeta.st_gid)
+            (void)::fchown(tmp, static_cast<uid_t>(-1), carpeta.st_gid);
+        const bool escrita = ::fchmod(tmp, kModoClave) == 0 &&
+                             escribirTodo(tmp, nueva, sizeof nueva) && ::fsync(tmp) == 0;
         int error = errno;
         sodium_memzero(nueva, sizeof nueva);
         ::close(tmp);

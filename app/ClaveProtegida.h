@@ -16,9 +16,12 @@ public:
 };
 
 // Secrets kept in files that every user of the installation can read (the SMS account's
-// password in "PreferenciasRMA"): they are written sealed with the installation's own key,
-// which lives in a file of its own, away from the preferences and readable only by its owner.
-// Anyone can copy the preferences; without the key file the password cannot be read from them.
+// password in "PreferenciasRMA"): they are written sealed with the installation's own key.
+// The key lives in a file of its own beside the preferences ("ClaveRMA.key"), readable by the
+// module's users (its owner and the installation's group: mode 0640, the group of the folder it
+// is in) and by nobody else. Every user of the installation opens what another one saved; a
+// preferences file copied anywhere without its key reveals nothing. Each configuration folder
+// is an installation and makes its own key the first time a secret is saved there.
 //
 // A sealed value is the prefix followed by base64 of nonce + ciphertext + tag
 // (XSalsa20-Poly1305): any change to the text makes it fail to open instead of giving
@@ -28,17 +31,21 @@ class ClaveProtegida
 public:
     static QString prefijo() { return QStringLiteral("RMAPROT1:"); }
 
-    // The machine key file: RMA_CLAVE_EQUIPO when set, else "ModuloRMA/ClaveEquipo.key" in
-    // the system's configuration folder of the user running the program.
-    static QString rutaClaveEquipo();
-    // Makes rutaClaveEquipo() answer another file (tests and tools); empty text undoes it.
+    static QString nombreFicheroClave() { return QStringLiteral("ClaveRMA.key"); }
+
+    // The installation's key file: "ClaveRMA.key" in the folder of the preferences file
+    // `rutaConfiguracion` (empty: "PreferenciasRMA" in the executable's folder). A redirection
+    // or RMA_CLAVE_EQUIPO, when set, name one file for every installation instead.
+    static QString rutaClaveInstalacion(const QString &rutaConfiguracion = {});
+    // Makes rutaClaveInstalacion() answer this file whatever the configuration (tools); empty
+    // text undoes it.
     static void redirigirClaveEquipo(const QString &ruta);
 
-    explicit ClaveProtegida(const QString &rutaClave = rutaClaveEquipo());
+    explicit ClaveProtegida(const QString &rutaClave = rutaClaveInstalacion());
 
     // Seals a value; an empty value stays empty (there is nothing to hide). Creates the key
-    // file (mode 0600, its folder 0700) the first time. Throws ErrorClaveProtegida when the
-    // key cannot be created or read.
+    // file the first time (mode 0640 and the group of its folder; a folder that is missing is
+    // made 0750). Throws ErrorClaveProtegida when the key cannot be created or read.
     QString proteger(const QString &clara) const;
     // Opens a sealed value. A value without the prefix is taken as it is (files written before
     // values were sealed). Throws ErrorClaveProtegida when the value cannot be opened.

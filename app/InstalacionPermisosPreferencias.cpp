@@ -3,6 +3,7 @@
 #include "ModulosDatos.h"
 #include "PermisosUsuario.h"
 #include "Preferencias.h"
+#include "TextosAvisos.h"
 
 namespace rma {
 
@@ -13,6 +14,9 @@ PermisosUsuario &instalarPermisosPreferencias(ModulosDatos &modulos, Preferencia
         permisos = new PermisosUsuario(modulos.datosRMAProveedores->IBTProveedores,
                                        modulos.contexto, modulos.datos.get());
     modulos.datosRMAClientes->usarPreferencias(preferencias);
+    // The notification texts live in their template files, read with the preferences and
+    // written when the preferences screen is accepted.
+    AlmacenTextosAvisos::instalar(&PlantillasAvisosEnFicheros::delPrograma());
     Preferencias *p = &preferencias;
     TDatos::leerPreferencias = [p](ModulosDatos &m) { LeerPreferencias(m, *p); };
     TDatos::comprobarFilaPermisos = [](ModulosDatos &) {

@@ -133,7 +133,15 @@ QString rutaPreferencias()
 
 // ---------------------------------------------------------------------------- the file
 
-Preferencias leerPreferenciasIni(const FicheroIni &ini)
+void normalizarPreferencias(Preferencias &p)
+{
+    // A default form prints at least one copy: a missing key, 0 or less is one copy, the
+    // number the screen shows and the one written back.
+    for (int P::*copias : {&P::NCopiasFormularioDefecto_1, &P::NCopiasFormularioDefecto_2})
+        p.*copias = qMax(kMinimoCopiasFormulario, p.*copias);
+}
+
+Preferencias leerPreferenciasIni(const FicheroIni &ini, const QString &rutaClave)
 {
     Preferencias p;
     for (const ClavePreferencia &c : clavesPreferencias()) {
@@ -149,24 +157,26 @@ Preferencias leerPreferenciasIni(const FicheroIni &ini)
             continue;
         }
         try {
-            p.*m = ClaveProtegida().desproteger(*valor);
+            p.*m = ClaveProtegida(rutaClave).desproteger(*valor);
         } catch (const ErrorClaveProtegida &e) {
             p.*m = QString();
             p.PaswwordESENDEXIlegible = *valor;
             p.errorPaswwordESENDEX = e.texto();
         }
     }
+    normalizarPreferencias(p);
     return p;
 }
 
 Preferencias leerFicheroPreferencias(const QString &ruta)
 {
-    return leerPreferenciasIni(FicheroIni::leer(ruta));
+    return leerPreferenciasIni(FicheroIni::leer(ruta), ClaveProtegida::rutaClaveInstalacion(ruta));
 }
 
 void escribirFicheroPreferencias(const QString &ruta, const Preferencias &original)
 {
     Preferencias p = original;
+    normalizarPreferencias(p);
     if (p.AlmacenProductoTerminadoSN != 1) {
         p.AlmacenProductoTerminadoSN = 0;
         p.Almacen_ProductoAveriado = 0;
@@ -175,7 +185,8 @@ void escribirFicheroPreferencias(const QString &ruta, const Preferencias &origin
     // old file as it was.
     QString claveSellada;
     if (!p.PaswwordESENDEX.isEmpty())
-        claveSellada = ClaveProtegida().proteger(p.PaswwordESENDEX);
+        claveSellada = ClaveProtegida(ClaveProtegida::rutaClaveInstalacion(ruta))
+                           .proteger(p.PaswwordESENDEX);
     else
         claveSellada = p.PaswwordESENDEXIlegible;
 

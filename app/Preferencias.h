@@ -51,8 +51,9 @@ struct Preferencias
     QString FormularioDefecto_2;
     int IdFormularioDefecto_1 = 0;
     int IdFormularioDefecto_2 = 0;
-    int NCopiasFormularioDefecto_1 = 0;
-    int NCopiasFormularioDefecto_2 = 0;
+    // Copies printed of each default form: never fewer than kMinimoCopiasFormulario.
+    int NCopiasFormularioDefecto_1 = 1;
+    int NCopiasFormularioDefecto_2 = 1;
     int Pdf_Defecto_1 = 0;
     int Pdf_Defecto_2 = 0;
     QString RutaFormularioDefecto_1;
@@ -123,6 +124,13 @@ struct ClavePreferencia
     bool protegida = false; // sealed with the installation's key
 };
 
+// The fewest copies a default form prints.
+inline constexpr int kMinimoCopiasFormulario = 1;
+
+// Brings values that cannot be used into their range (the copies of the default forms): done
+// when the file is read and before it is written, so what the screens show is what is kept.
+void normalizarPreferencias(Preferencias &p);
+
 // Every key, in the order the file lists them (sections Clientes, Proveedores, Comunes,
 // Series, Correo, SMS_ESENDEX).
 const std::vector<ClavePreferencia> &clavesPreferencias();
@@ -139,13 +147,13 @@ QString rutaPreferencias();
 
 // Reads every key of the file into a fresh set of preferences: a missing file or key gives the
 // default, an integer that is not a number gives the default. Nothing of the database is
-// touched. A sealed password that cannot be opened leaves PaswwordESENDEX empty and says why
-// in errorPaswwordESENDEX.
+// touched. The password is opened with the key of the file's installation (its folder); one
+// that cannot be opened leaves PaswwordESENDEX empty and says why in errorPaswwordESENDEX.
 Preferencias leerFicheroPreferencias(const QString &ruta);
-Preferencias leerPreferenciasIni(const FicheroIni &ini);
+Preferencias leerPreferenciasIni(const FicheroIni &ini, const QString &rutaClave);
 
 // Writes every key (the lines of the file this module does not know stay as they are), the
-// password sealed. A warehouse for damaged goods that is not ticked is written as 0 with its
+// password sealed with the key of the file's installation (made there the first time). A warehouse for damaged goods that is not ticked is written as 0 with its
 // flag. Throws ErrorPreferencias (nothing written) or ErrorClaveProtegida.
 void escribirFicheroPreferencias(const QString &ruta, const Preferencias &p);
 

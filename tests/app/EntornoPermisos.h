@@ -3,7 +3,8 @@
 // What the tests of permissions, preferences and the inventory lock share: a suite database
 // brought to the module's schema by the module's own upgrade (so it has the permissions
 // table), with a company group, a company, a user and the reference rows the preferences
-// point at; the data modules attached to it; a private executable folder and machine key.
+// point at; the data modules attached to it; a private executable folder (the installation,
+// with its own key).
 
 #include "ActualizacionBD.h"
 #include "BaseDatosPrueba.h"
@@ -97,28 +98,22 @@ inline QString plantillaPermisos()
     });
 }
 
-// The executable's folder and the machine key of one test.
+// The executable's folder of one test: the installation, with its preferences, its key and
+// its notification texts.
 class InstalacionPrivada
 {
 public:
-    InstalacionPrivada()
-    {
-        redirigirCarpetaEjecutable(m_dir.path());
-        ClaveProtegida::redirigirClaveEquipo(
-            m_claves.filePath(QStringLiteral("equipo/ClaveEquipo.key")));
-    }
-    ~InstalacionPrivada()
-    {
-        redirigirCarpetaEjecutable({});
-        ClaveProtegida::redirigirClaveEquipo({});
-    }
+    InstalacionPrivada() { redirigirCarpetaEjecutable(m_dir.path()); }
+    ~InstalacionPrivada() { redirigirCarpetaEjecutable({}); }
     QString ruta() const { return m_dir.path(); }
     QString fichero(const QString &nombre) const { return m_dir.filePath(nombre); }
-    QString rutaClave() const { return ClaveProtegida::rutaClaveEquipo(); }
+    QString rutaClave() const
+    {
+        return ClaveProtegida::rutaClaveInstalacion(fichero(QStringLiteral("PreferenciasRMA")));
+    }
 
 private:
     QTemporaryDir m_dir;
-    QTemporaryDir m_claves;
 };
 
 // The data modules of the process attached to a fresh copy of the database, with the working

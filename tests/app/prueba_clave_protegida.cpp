@@ -35,21 +35,46 @@ TEST_F(ClaveProtegidaPrueba, IdaYVueltaSinQueSeLeaEnElTexto)
     EXPECT_TRUE(clave.proteger(QString()).isEmpty());
 }
 
-TEST_F(ClaveProtegidaPrueba, LaClaveDelEquipoSoloLaLeeSuDueno)
+TEST_F(ClaveProtegidaPrueba, LaClaveLaLeenElDuenoYElGrupoDeLaInstalacionYNadieMas)
 {
     ClaveProtegida(rutaClave()).proteger(QStringLiteral("x"));
     const QFileInfo fichero(rutaClave());
     ASSERT_TRUE(fichero.exists());
     EXPECT_EQ(fichero.size(), 32);
-    EXPECT_EQ(fichero.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther |
-                                       QFile::WriteOther | QFile::ExeGroup | QFile::ExeOther),
+    const auto ajenos = QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    EXPECT_EQ(fichero.permissions() & (ajenos | QFile::WriteGroup | QFile::ExeGroup),
               QFile::Permissions());
+    EXPECT_TRUE(fichero.permissions() & QFile::ReadGroup);
+    EXPECT_TRUE(fichero.permissions() & QFile::ReadOwner);
+    // The key takes the group of the installation's folder.
     const QFileInfo carpeta(fichero.absolutePath());
-    EXPECT_EQ(carpeta.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    EXPECT_EQ(fichero.groupId(), carpeta.groupId());
+    // A folder it had to make is the owner's and the group's only.
+    EXPECT_EQ(carpeta.permissions() & (QFile::ReadOther | QFile::ExeOther | QFile::WriteOther),
+              QFile::Permissions());
     // Someone opened it up: it is closed again when used.
-    QFile::setPermissions(rutaClave(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    QFile::setPermissions(rutaClave(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                           QFile::WriteGroup | QFile::ReadOther);
     ClaveProtegida(rutaClave()).proteger(QStringLiteral("x"));
-    EXPECT_FALSE(QFileInfo(rutaClave()).permissions() & QFile::ReadOther);
+    EXPECT_EQ(QFileInfo(rutaClave()).permissions() & (ajenos | QFile::WriteGroup),
+              QFile::Permissions());
+}
+
+// The key goes beside the preferences of the installation and never changes the folder's own
+// permissions (it is the executable's folder, shared by the installation's users).
+TEST_F(ClaveProtegidaPrueba, LaClaveEstaJuntoALaConfiguracionSinTocarSuCarpeta)
+{
+    const QString carpeta = m_dir.filePath(QStringLiteral("instalacion"));
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    const auto modo = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                      QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(carpeta, modo));
+    const QString clave =
+        ClaveProtegida::rutaClaveInstalacion(carpeta + QStringLiteral("/PreferenciasRMA"));
+    EXPECT_EQ(clave, carpeta + QStringLiteral("/ClaveRMA.key"));
+    ClaveProtegida(clave).proteger(QStringLiteral("x"));
+    EXPECT_TRUE(QFile::exists(clave));
+    EXPECT_EQ(QFileInfo(carpeta).permissions() & modo, modo);
 }
 
 TEST_F(ClaveProtegidaPrueba, UnValorSinPrefijoSeAceptaTalCual)

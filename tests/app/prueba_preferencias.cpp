@@ -1,12 +1,23 @@
 #include "ClaveProtegida.h"
 #include "EntornoPermisos.h"
 #include "FicheroIni.h"
+#include "InstalacionPermisosPreferencias.h"
 #include "Preferencias.h"
 #include "TextosAvisos.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace rma;
 using namespace rma::pruebas;
@@ -149,6 +160,50 @@ TEST(FicheroPreferencias, SinAlmacenDeAveriadosSeEscribenAmbasClavesACero)
               QStringLiteral("0"));
 }
 
+TEST(FicheroPreferencias, UnFormularioPorDefectoImprimeAlMenosUnaCopia)
+{
+    // What the file says and the copies the program works with (and the screen shows).
+    const struct
+    {
+        const char *fichero;
+        int copias1;
+        int copias2;
+    } casos[] = {
+        {nullptr, 1, 1},
+        {"[Clientes]\nFormularioDefecto_1=Resguardo\n", 1, 1},
+        {"[Clientes]\nNCopiasFormularioDefecto_1=0\nNCopiasFormularioDefecto_2=0\n", 1, 1},
+        {"[Clientes]\nNCopiasFormularioDefecto_1=-2\nNCopiasFormularioDefecto_2=dos\n", 1, 1},
+        {"[Clientes]\nNCopiasFormularioDefecto_1=3\nNCopiasFormularioDefecto_2=1\n", 3, 1},
+    };
+    for (const auto &c : casos) {
+        InstalacionPrivada instalacion;
+        const QString ruta = instalacion.fichero(QStringLiteral("PreferenciasRMA"));
+        if (c.fichero) escribirTexto(ruta, c.fichero);
+        const std::string caso = c.fichero ? c.fichero : "(sin fichero)";
+        const Preferencias p = leerFicheroPreferencias(ruta);
+        EXPECT_EQ(p.NCopiasFormularioDefecto_1, c.copias1) << caso;
+        EXPECT_EQ(p.NCopiasFormularioDefecto_2, c.copias2) << caso;
+        // Written back, the file keeps the number used.
+        escribirFicheroPreferencias(ruta, p);
+        const FicheroIni ini = FicheroIni::leer(ruta);
+        EXPECT_EQ(ini.valor(QStringLiteral("Clientes"), QStringLiteral("NCopiasFormularioDefecto_1")),
+                  QString::number(c.copias1))
+            << caso;
+        EXPECT_EQ(ini.valor(QStringLiteral("Clientes"), QStringLiteral("NCopiasFormularioDefecto_2")),
+                  QString::number(c.copias2))
+            << caso;
+    }
+    // Preferences set in code with no copies are written with one.
+    InstalacionPrivada instalacion;
+    const QString ruta = instalacion.fichero(QStringLiteral("PreferenciasRMA"));
+    Preferencias p;
+    p.NCopiasFormularioDefecto_2 = 0;
+    escribirFicheroPreferencias(ruta, p);
+    EXPECT_EQ(FicheroIni::leer(ruta).valor(QStringLiteral("Clientes"),
+                                           QStringLiteral("NCopiasFormularioDefecto_2")),
+              QStringLiteral("1"));
+}
+
 TEST(FicheroPreferencias, UnaContrasenaManipuladaNoSeLeeYNoSePierde)
 {
     InstalacionPrivada instalacion;
@@ -173,6 +228,224 @@ TEST(FicheroPreferencias, UnaContrasenaManipuladaNoSeLeeYNoSePierde)
                     ->startsWith(ClaveProtegida::prefijo()));
     EXPECT_EQ(leerFicheroPreferencias(ruta).PaswwordESENDEXIlegible,
               leidas.PaswwordESENDEXIlegible);
+}
+
+// ---------------------------------------------------------------------------- the installation's key
+
+namespace {
+
+// Runs `trabajo` in a child process as another system user (user id, main group, other groups)
+// and gives back what it answered; nullopt when the child could not become that user or died.
+std::optional<QByteArray> comoUsuario(uid_t uid, gid_t gid, const std::vector<gid_t> &grupos,
+                                      const std::function<QByteArray()> &trabajo)
+{
+    int tubo[2];
+    if (::pipe(tubo) != 0) return std::nullopt;
+    const pid_t hijo = ::fork();
+    if (hijo < 0) return std::nullopt;
+    if (hijo == 0) {
+        ::close(tubo[0]);
+        if (::setgroups(grupos.size(), grupos.data()) != 0 || ::setgid(gid) != 0 ||
+            ::setuid(uid) != 0)
+            ::_exit(2);
+        QByteArray r;
+        try {
+            r = trabajo();
+        } catch (const std::exception &e) {
+            r = QByteArray("excepcion: ") + e.what();
+        }
+        const ssize_t escritos = ::write(tubo[1], r.constData(), r.size());
+        ::_exit(escritos == r.size() ? 0 : 3);
+    }
+    ::close(tubo[1]);
+    QByteArray r;
+    char bloque[4096];
+    ssize_t n;
+    while ((n = ::read(tubo[0], bloque, sizeof bloque)) > 0)
+        r.append(bloque, n);
+    ::close(tubo[0]);
+    int estado = 0;
+    ::waitpid(hijo, &estado, 0);
+    if (!WIFEXITED(estado) || WEXITSTATUS(estado) != 0) return std::nullopt;
+    return r;
+}
+
+} // namespace
+
+// Three system users: two clerks of the installation (its folder's group) and someone else. The
+// first saves the SMS password; the second reads it; the third reads the preferences but not
+// the password.
+TEST(ClaveDeLaInstalacion, OtroUsuarioDeLaInstalacionLeeLaContrasenaYUnAjenoNo)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "hace falta ser root para actuar como otros usuarios";
+    constexpr gid_t kGrupoInstalacion = 64700;
+    constexpr uid_t kPrimero = 64701, kSegundo = 64702, kAjeno = 64703;
+    QTemporaryDir raiz(QStringLiteral("/tmp/rma-instalacion-XXXXXX"));
+    ASSERT_TRUE(raiz.isValid());
+    ::chmod(QFile::encodeName(raiz.path()).constData(), 0755);
+    const QString carpeta = raiz.filePath(QStringLiteral("ModuloRMA"));
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    // The installation: its users write in it, others only read (no set-group-id bit, so the
+    // key has to take the group itself).
+    ASSERT_EQ(::chown(QFile::encodeName(carpeta).constData(), 0, kGrupoInstalacion), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(carpeta).constData(), 0775), 0);
+    const QString ruta = carpeta + QStringLiteral("/PreferenciasRMA");
+
+    const auto guardado = comoUsuario(kPrimero, kPrimero, {kGrupoInstalacion}, [&] {
+        Preferencias p;
+        p.UsuarioESENDEX = QStringLiteral("sat@electronicanunez.es");
+        p.fijarPaswwordESENDEX(QStringLiteral("ClaveSMS77"));
+        escribirFicheroPreferencias(ruta, p);
+        return QByteArray("guardado");
+    });
+    ASSERT_EQ(guardado, QByteArray("guardado"));
+    EXPECT_FALSE(leerTexto(ruta).contains(QStringLiteral("ClaveSMS77")));
+
+    const QString clave = carpeta + QStringLiteral("/ClaveRMA.key");
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(clave).constData(), &st), 0) << "la clave va junto a las preferencias";
+    EXPECT_EQ(st.st_uid, kPrimero);
+    EXPECT_EQ(st.st_gid, kGrupoInstalacion);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+
+    const auto leer = [&] {
+        const Preferencias p = leerFicheroPreferencias(ruta);
+        return (p.UsuarioESENDEX + QLatin1Char('|') + p.PaswwordESENDEX + QLatin1Char('|') +
+                p.errorPaswwordESENDEX)
+            .toUtf8();
+    };
+    const struct
+    {
+        const char *quien;
+        uid_t uid;
+        std::vector<gid_t> grupos;
+        bool leeLaContrasena;
+    } usuarios[] = {
+        {"el que la guardó", kPrimero, {kGrupoInstalacion}, true},
+        {"otro usuario de la instalación", kSegundo, {kGrupoInstalacion}, true},
+        {"un usuario ajeno", kAjeno, {}, false},
+    };
+    for (const auto &u : usuarios) {
+        const auto r = comoUsuario(u.uid, u.uid, u.grupos, leer);
+        ASSERT_TRUE(r) << u.quien;
+        const QStringList partes = QString::fromUtf8(*r).split(QLatin1Char('|'));
+        ASSERT_EQ(partes.size(), 3) << u.quien;
+        EXPECT_EQ(partes[0], QStringLiteral("sat@electronicanunez.es")) << u.quien;
+        if (u.leeLaContrasena) {
+            EXPECT_EQ(partes[1], QStringLiteral("ClaveSMS77")) << u.quien;
+            EXPECT_TRUE(partes[2].isEmpty()) << u.quien << ": " << partes[2].toStdString();
+        } else {
+            EXPECT_TRUE(partes[1].isEmpty()) << u.quien;
+            EXPECT_TRUE(partes[2].contains(QStringLiteral("No se puede leer la clave")))
+                << partes[2].toStdString();
+        }
+    }
+}
+
+TEST(ClaveDeLaInstalacion, CadaInstalacionTieneLaSuyaYUnFicheroCopiadoNoRevelaNada)
+{
+    QTemporaryDir uno, dos, tres;
+    const auto preferencias = [](const QTemporaryDir &d) {
+        return d.filePath(QStringLiteral("PreferenciasRMA"));
+    };
+    const auto clave = [](const QTemporaryDir &d) {
+        return d.filePath(QStringLiteral("ClaveRMA.key"));
+    };
+    const auto leerBytes = [](const QString &ruta) {
+        QFile f(ruta);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    };
+    // Each installation makes its own key the first time a password is saved in it.
+    for (const QTemporaryDir *d : {&uno, &dos}) {
+        EXPECT_FALSE(QFile::exists(clave(*d)));
+        Preferencias p;
+        p.fijarPaswwordESENDEX(d == &uno ? QStringLiteral("DeLaPrimera")
+                                         : QStringLiteral("DeLaSegunda"));
+        escribirFicheroPreferencias(preferencias(*d), p);
+        EXPECT_TRUE(QFile::exists(clave(*d)));
+    }
+    EXPECT_NE(leerBytes(clave(uno)), leerBytes(clave(dos)));
+    EXPECT_EQ(leerFicheroPreferencias(preferencias(uno)).PaswwordESENDEX,
+              QStringLiteral("DeLaPrimera"));
+    EXPECT_EQ(leerFicheroPreferencias(preferencias(dos)).PaswwordESENDEX,
+              QStringLiteral("DeLaSegunda"));
+
+    // The first one's file copied into another installation, or anywhere without a key.
+    for (const QTemporaryDir *destino : {&dos, &tres}) {
+        QFile::remove(preferencias(*destino));
+        ASSERT_TRUE(QFile::copy(preferencias(uno), preferencias(*destino)));
+        const Preferencias copia = leerFicheroPreferencias(preferencias(*destino));
+        EXPECT_TRUE(copia.PaswwordESENDEX.isEmpty());
+        EXPECT_FALSE(copia.errorPaswwordESENDEX.isEmpty());
+    }
+    EXPECT_FALSE(QFile::exists(clave(tres))) << "leer no crea una clave";
+}
+
+// ---------------------------------------------------------------------------- notification texts
+
+TEST(PlantillasAvisos, CadaTextoEnSuFicheroYSeLeeIgual)
+{
+    InstalacionPrivada instalacion;
+    AlmacenTextosAvisos &plantillas = PlantillasAvisosEnFicheros::delPrograma();
+    const struct
+    {
+        TipoTextoAviso tipo;
+        const char *fichero;
+        QStringList lineas;
+    } casos[] = {
+        {TipoTextoAviso::Asignacion, "Asignacion.asc",
+         {QStringLiteral("Estimado cliente:"), QString(),
+          QStringLiteral("Hemos dado de alta su solicitud de devolución.")}},
+        {TipoTextoAviso::Recepcion, "Recepcion.asc",
+         {QStringLiteral("  Sangría y «comillas» = ñ, ü, ç  ")}},
+        {TipoTextoAviso::Solucion, "Solucion.asc",
+         {QStringLiteral("Termina con una línea vacía"), QString()}},
+        {TipoTextoAviso::SMSAsignacion, "AsignacionSMS.asc", {QString()}},
+        {TipoTextoAviso::SMSRecepcion, "RecepcionSMS.asc", {}},
+        {TipoTextoAviso::SMSSolucion, "SolucionSMS.asc",
+         {QStringLiteral("Su artículo reparado ya está en camino.")}},
+    };
+    for (const auto &c : casos)
+        plantillas.guardar(c.tipo, c.lineas);
+    for (const auto &c : casos) {
+        const QString ruta = instalacion.fichero(QString::fromLatin1(c.fichero));
+        ASSERT_TRUE(QFile::exists(ruta)) << c.fichero;
+        EXPECT_EQ(plantillas.leer(c.tipo), c.lineas) << c.fichero;
+    }
+    // Plain text, one line a line.
+    EXPECT_EQ(leerTexto(instalacion.fichero(QStringLiteral("Asignacion.asc"))),
+              QStringLiteral("Estimado cliente:\n\nHemos dado de alta su solicitud de "
+                             "devolución.\n"));
+    EXPECT_EQ(QFileInfo(instalacion.fichero(QStringLiteral("RecepcionSMS.asc"))).size(), 0);
+
+    // Saving again replaces the whole text.
+    plantillas.guardar(TipoTextoAviso::Asignacion, {QStringLiteral("Corto")});
+    EXPECT_EQ(plantillas.leer(TipoTextoAviso::Asignacion), QStringList{QStringLiteral("Corto")});
+}
+
+TEST(PlantillasAvisos, FicherosDeWindowsFicherosQueFaltanYCarpetasQueNoDejanEscribir)
+{
+    InstalacionPrivada instalacion;
+    AlmacenTextosAvisos &plantillas = PlantillasAvisosEnFicheros::delPrograma();
+    // Written by a Windows program: Latin-1 and CR LF.
+    escribirTexto(instalacion.fichero(QStringLiteral("Recepcion.asc")),
+                  "Su producto ha sido recepcionado.\r\n\r\nServicio T\xe9\x63nico\r\n");
+    EXPECT_EQ(plantillas.leer(TipoTextoAviso::Recepcion),
+              (QStringList{QStringLiteral("Su producto ha sido recepcionado."), QString(),
+                           QStringLiteral("Servicio Técnico")}));
+    // A missing file is an empty text, and reading makes no file.
+    EXPECT_TRUE(plantillas.leer(TipoTextoAviso::Solucion).isEmpty());
+    EXPECT_FALSE(QFile::exists(instalacion.fichero(QStringLiteral("Solucion.asc"))));
+
+    // A file that cannot be written says which one.
+    ASSERT_TRUE(QDir(instalacion.ruta()).mkdir(QStringLiteral("AsignacionSMS.asc")));
+    try {
+        plantillas.guardar(TipoTextoAviso::SMSAsignacion, {QStringLiteral("x")});
+        ADD_FAILURE() << "se guardó sobre una carpeta";
+    } catch (const ErrorDataSet &e) {
+        EXPECT_TRUE(e.texto().contains(QStringLiteral("AsignacionSMS.asc"))) << e.texto().toStdString();
+    }
 }
 
 // ---------------------------------------------------------------------------- with the database
@@ -288,6 +561,26 @@ TEST_F(LecturaPreferencias, CargaLosSeisTextosDeAvisos)
               (QStringList{QStringLiteral("Hola"), QStringLiteral("Adiós")}));
     EXPECT_EQ(entorno->modulos->estado.TextoSMSSolucion, QStringList{QStringLiteral("Enviado")});
     EXPECT_TRUE(entorno->modulos->estado.TextoRecepcion.isEmpty());
+}
+
+// Start-up's wiring: the texts of the template files reach the main window's lists.
+TEST_F(LecturaPreferencias, ConElCableadoDelProgramaLosTextosSeLeenDeSusFicheros)
+{
+    escribirTexto(entorno->instalacion.fichero(QStringLiteral("Asignacion.asc")),
+                  "Hola\nAdi\xc3\xb3s\n");
+    escribirTexto(entorno->instalacion.fichero(QStringLiteral("SolucionSMS.asc")), "Enviado\n");
+    entorno->modulos->estado.TextoRecepcion = {QStringLiteral("de antes")};
+    Preferencias p;
+    instalarPermisosPreferencias(*entorno->modulos, p);
+    LeerPreferencias(*entorno->modulos, p);
+    AlmacenTextosAvisos::instalar(nullptr);
+    TDatos::leerPreferencias = {};
+    TDatos::comprobarFilaPermisos = {};
+    TDatos::permisoLectura = {};
+    EXPECT_EQ(entorno->modulos->estado.TextoAsignacion,
+              (QStringList{QStringLiteral("Hola"), QStringLiteral("Adiós")}));
+    EXPECT_EQ(entorno->modulos->estado.TextoSMSSolucion, QStringList{QStringLiteral("Enviado")});
+    EXPECT_TRUE(entorno->modulos->estado.TextoRecepcion.isEmpty()) << "sin fichero, vacío";
 }
 
 // ---------------------------------------------------------------------------- per user
