@@ -182,6 +182,13 @@ void TraducirErrorBaseDatos(const ErrorBaseDatos &e)
     case TipoErrorBaseDatos::Conexion:
         MostrarAvisoError(T::ErrorConexion, T::RevisarConexion + kSalto + detalleMotor(e));
         return;
+    case TipoErrorBaseDatos::Conversion:
+        // A character typed that ISO8859_1 has not: the user's text, not the database, is wrong.
+        if (e.codigosGds().isEmpty())
+            MostrarAvisoError(T::Aviso, e.texto());
+        else
+            MostrarAvisoError(T::ErrorInterBase, detalleMotor(e));
+        return;
     default:
         if (e.codigosGds().isEmpty())
             MostrarAvisoError(T::ErrorGenericoBaseDatos, e.texto());

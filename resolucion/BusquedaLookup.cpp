@@ -4,6 +4,7 @@
 #include "Mensajes.h"
 #include "ServicioMensajes.h"
 #include "TbvIBQuery.h"
+#include "TextoLatin1.h"
 
 namespace rma {
 
@@ -141,6 +142,13 @@ bool BusquedaLookup::buscar(const QString &texto, bool parcial, bool ultimo, boo
 {
     if (!configurada()) return false;
     m_cargado = false;
+    if (const QString fuera = caracterNoAdmitido(texto); !fuera.isEmpty()) {
+        MostrarAviso(TextosMensajes::Aviso,
+                     QStringLiteral("El texto «%1» contiene el carácter «%2», que la base de datos "
+                                    "no admite.")
+                         .arg(texto, fuera));
+        return false;
+    }
     try {
         if (m_consulta->activo()) m_consulta->cerrar();
         m_consulta->setTransaccion(DataBase);

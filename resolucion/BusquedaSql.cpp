@@ -1,6 +1,7 @@
 #include "BusquedaSql.h"
 
 #include "ErrorBaseDatos.h"
+#include "TextoLatin1.h"
 
 #include <QRegularExpression>
 
@@ -119,15 +120,17 @@ Condicion condicionBusqueda(const QString &columna, const QString &texto, TipoPa
     const QString upper = QStringLiteral("UPPER(%1)").arg(col);
     switch (variantes) {
     case VariantesPatron::MayusculasEnColumna:
-        lista = {
-            {col, patron(texto)}, {upper, patron(texto.toUpper())}, {col, patron(texto.toLower())}};
+        lista = {{col, patron(texto)},
+                 {upper, patron(cambiarCajaLatin1(texto, true))},
+                 {col, patron(cambiarCajaLatin1(texto, false))}};
         break;
     case VariantesPatron::TresTextos:
-        lista = {
-            {col, patron(texto)}, {col, patron(texto.toUpper())}, {col, patron(texto.toLower())}};
+        lista = {{col, patron(texto)},
+                 {col, patron(cambiarCajaLatin1(texto, true))},
+                 {col, patron(cambiarCajaLatin1(texto, false))}};
         break;
     case VariantesPatron::TecleadoYMayusculas:
-        lista = {{col, patron(texto)}, {col, patron(texto.toUpper())}};
+        lista = {{col, patron(texto)}, {col, patron(cambiarCajaLatin1(texto, true))}};
         break;
     }
     Condicion c;

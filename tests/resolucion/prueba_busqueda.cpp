@@ -106,6 +106,43 @@ TEST_F(Busquedas, SinVentanaSobreArticulos)
     EXPECT_TRUE(mensajes.dialogos.empty());
 }
 
+// Every ISO8859_1 letter can be typed into a look-up, those whose capital is outside it too; a
+// character the database cannot hold is refused with a Spanish notice before any statement.
+TEST_F(Busquedas, TextosConLetrasDeISO8859_1YFueraDeEl)
+{
+    struct Caso
+    {
+        const char *nombre;
+        QString texto;
+        bool avisado;
+    };
+    const Caso casos[] = {
+        {"micro", L("µ"), false},
+        {"y con diéresis", L("ÿ"), false},
+        {"mezcla", L("Pantalla ÿµ ñÑ"), false},
+        {"euro", L("PORT-€"), true},
+        {"emoji", QString::fromUtf8("PORT-\xF0\x9F\x98\x80"), true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        for (const TipoBusqueda tipo : {TipoBusqueda::Articulo, TipoBusqueda::Cliente}) {
+            auto b = lookup(tipo);
+            mensajes.dialogos.clear();
+            EXPECT_FALSE(b->CargarDataSetResultadoSinVentana(c.texto, true, false, true));
+            EXPECT_FALSE(b->autocompletar(c.texto).has_value());
+            if (c.avisado) {
+                ASSERT_FALSE(mensajes.dialogos.empty());
+                EXPECT_TRUE(mensajes.ultimo().texto.contains(L("que la base de datos no admite")))
+                    << mensajes.ultimo().texto.toStdString();
+            } else {
+                EXPECT_TRUE(mensajes.dialogos.empty())
+                    << mensajes.ultimo().texto.toStdString() << mensajes.ultimo().textoLargo.toStdString();
+            }
+        }
+    }
+    EXPECT_TRUE(mensajes.avisos.empty()) << mensajes.avisos.join(L("\n")).toStdString();
+}
+
 // A bar-code reader types a serial number and Enter: an article or a serial lookup takes its
 // row at once, and the row stays readable from DataSetResultado in the event.
 TEST_F(Busquedas, NumeroDeSerieLeidoEnArticuloYEnSerie)
