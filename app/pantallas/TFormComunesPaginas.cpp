@@ -274,8 +274,8 @@ QWidget *TFormComunes::panelFormularioDefecto(int numero)
                  uno ? &P::Pdf_Defecto_1 : &P::Pdf_Defecto_2, QStringLiteral("OpcionesPdf_") + n);
     f->addRow(QStringLiteral("Salida"), modo);
     auto *copias =
-        campoNumero(caja, uno ? &P::NCopiasFormularioDefecto_1 : &P::NCopiasFormularioDefecto_2, 1,
-                    QStringLiteral("SpinCopias_") + n);
+        campoNumero(caja, uno ? &P::NCopiasFormularioDefecto_1 : &P::NCopiasFormularioDefecto_2,
+                    kMinimoCopiasFormulario, QStringLiteral("SpinCopias_") + n);
     auto *etiquetaCopias = new QLabel(QStringLiteral("Nº Copias"), caja);
     etiquetaCopias->setBuddy(copias);
     f->addRow(etiquetaCopias, copias);

@@ -13,10 +13,15 @@
 #include "TFormLogin.h"
 #include "TFormPermisosUsuarios.h"
 #include "TFormPrincipal.h"
+#include "TextosAvisos.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -40,6 +45,7 @@ struct Cableado
         TDatos::permisoLectura = {};
         TFormPrincipal::instalarEjecutorModal({});
         instalarPeticionClave({});
+        AlmacenTextosAvisos::instalar(nullptr);
     }
 };
 
@@ -121,4 +127,110 @@ TEST(CableadoPermisosPreferencias, ArranquePrimeraVisualizacionYEntradasDelMenu)
         EXPECT_TRUE(mensajes.ultimo().texto.endsWith(TextosPermisos::Lectura));
     }
     ClaveProtegida::redirigirClaveEquipo({});
+}
+
+// The six notification texts typed in the preferences and accepted are there again when the
+// program starts once more: the same wiring and screens, new data modules reading again.
+TEST(CableadoPermisosPreferencias, LosTextosDeAvisosVuelvenEnElSiguienteArranque)
+{
+    RMA_EXIGIR_BASE_DATOS();
+    CarpetaPrivada carpeta;
+    MensajesGuion mensajes;
+    BaseDatosPrueba bd(plantillaPermisos());
+    const struct
+    {
+        const char *memo;
+        TipoTextoAviso tipo;
+        const char *fichero;
+        QString texto;
+    } textos[] = {
+        // The first one is typed key by key below.
+        {"MemoCorreo_0", TipoTextoAviso::Asignacion, "Asignacion.asc",
+         QStringLiteral("Estimado cliente:\n\nHemos dado de alta su RMA.")},
+        {"MemoCorreo_1", TipoTextoAviso::Recepcion, "Recepcion.asc",
+         QStringLiteral("Hemos recibido su producto en el Servicio Técnico.\nLe avisaremos.")},
+        {"MemoCorreo_2", TipoTextoAviso::Solucion, "Solucion.asc",
+         QStringLiteral("Su producto ya está reparado y en camino.\n")},
+        {"MemoSMS_3", TipoTextoAviso::SMSAsignacion, "AsignacionSMS.asc",
+         QStringLiteral("Alta registrada")},
+        {"MemoSMS_4", TipoTextoAviso::SMSRecepcion, "RecepcionSMS.asc",
+         QStringLiteral("Producto recibido en el taller")},
+        {"MemoSMS_5", TipoTextoAviso::SMSSolucion, "SolucionSMS.asc",
+         QStringLiteral("Enviado por mensajería: llegará mañana")},
+    };
+    const auto abrirPreferencias = [](TFormPrincipal &ventana) {
+        ventana.ejecutarAccion(AccionPrincipal::Preferencias);
+        QApplication::processEvents();
+        return qobject_cast<TFormComunes *>(
+            ventana.contenedor()->buscar(QStringLiteral("TFormComunes")));
+    };
+    const auto memo = [](TFormComunes *comunes, const char *nombre) {
+        return comunes->findChild<QPlainTextEdit *>(QString::fromLatin1(nombre));
+    };
+
+    {
+        ModulosDatos modulos;
+        Preferencias preferencias;
+        Cableado cableado(modulos, preferencias);
+        TFormPrincipal ventana(modulos,
+                               ParametrosArranque(argumentosSuite(bd, bd.parametros().clave)));
+        ASSERT_TRUE(ventana.iniciado());
+        registrarPantallasPermisosPreferencias(ventana.registro(), modulos, preferencias);
+        ventana.show();
+        QApplication::processEvents();
+        TFormComunes *comunes = abrirPreferencias(ventana);
+        ASSERT_TRUE(comunes);
+        comunes->pestanas()->setCurrentIndex(2);
+        QPlainTextEdit *primero = memo(comunes, textos[0].memo);
+        ASSERT_TRUE(primero);
+        primero->setFocus();
+        QTest::keyClicks(primero, QStringLiteral("Estimado cliente:"));
+        QTest::keyClick(primero, Qt::Key_Return);
+        QTest::keyClick(primero, Qt::Key_Return);
+        QTest::keyClicks(primero, QStringLiteral("Hemos dado de alta su RMA."));
+        for (const auto &t : textos) {
+            QPlainTextEdit *m = memo(comunes, t.memo);
+            ASSERT_TRUE(m) << t.memo;
+            if (m != primero) m->setPlainText(t.texto);
+            EXPECT_EQ(m->toPlainText(), t.texto) << t.memo;
+        }
+        auto *aceptar = comunes->findChild<QPushButton *>(QStringLiteral("BotonAceptar"));
+        ASSERT_TRUE(aceptar);
+        QTest::mouseClick(aceptar, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(ventana.contenedor()->cuantas(), 0) << "aceptada, la pantalla se cierra";
+        EXPECT_TRUE(mensajes.avisos.empty());
+        for (const auto &t : textos)
+            EXPECT_TRUE(QFile::exists(carpeta.fichero(QString::fromLatin1(t.fichero)))) << t.fichero;
+    }
+
+    // The program starts again.
+    ModulosDatos modulos;
+    Preferencias preferencias;
+    Cableado cableado(modulos, preferencias);
+    TFormPrincipal ventana(modulos, ParametrosArranque(argumentosSuite(bd, bd.parametros().clave)));
+    ASSERT_TRUE(ventana.iniciado());
+    registrarPantallasPermisosPreferencias(ventana.registro(), modulos, preferencias);
+    for (const auto &t : textos)
+        EXPECT_EQ(textoAviso(modulos.estado, t.tipo).join(QLatin1Char('\n')), t.texto) << t.fichero;
+    ventana.show();
+    QApplication::processEvents();
+    TFormComunes *comunes = abrirPreferencias(ventana);
+    ASSERT_TRUE(comunes);
+    for (const auto &t : textos)
+        EXPECT_EQ(memo(comunes, t.memo)->toPlainText(), t.texto) << t.memo;
+
+    // Pictures of the two notification pages as they come back, for a person to look at.
+    const QString capturas = qEnvironmentVariable("RMA_DIR_CAPTURAS");
+    if (!capturas.isEmpty()) {
+        QDir().mkpath(capturas);
+        comunes->pestanas()->setCurrentIndex(2);
+        comunes->pestanasCorreo()->setCurrentIndex(0);
+        QApplication::processEvents();
+        comunes->grab().save(capturas + QStringLiteral("/preferencias_textos_correo.png"));
+        comunes->pestanas()->setCurrentIndex(3);
+        comunes->pestanasSMS()->setCurrentIndex(2);
+        QApplication::processEvents();
+        comunes->grab().save(capturas + QStringLiteral("/preferencias_textos_sms.png"));
+    }
 }

@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -407,4 +408,57 @@ TEST_F(PantallasPermisosPreferencias, UnDiaQueNoEsNumeroNoDejaAceptar)
     EXPECT_EQ(leidas.AlmacenProductoTerminadoSN, 0);
     EXPECT_EQ(entorno->modulos->estado.TextoSMSSolucion,
               QStringList{QStringLiteral("Su RMA está listo")});
+}
+
+// "Nº Copias" of each default form: the number shown is the number the program uses and the
+// one "&Aceptar" writes.
+TEST_F(PantallasPermisosPreferencias, ElNumeroDeCopiasMostradoEsElQueSeGuarda)
+{
+    const QString ruta = entorno->modulos->contexto.Configuracion;
+    const struct
+    {
+        const char *fichero;
+        int copias;
+    } casos[] = {
+        {nullptr, 1},
+        {"[Clientes]\nNCopiasFormularioDefecto_1=0\nNCopiasFormularioDefecto_2=0\n", 1},
+        {"[Clientes]\nNCopiasFormularioDefecto_1=4\nNCopiasFormularioDefecto_2=4\n", 4},
+    };
+    for (const auto &c : casos) {
+        const std::string caso = c.fichero ? c.fichero : "(sin fichero)";
+        QFile::remove(ruta);
+        if (c.fichero) {
+            QFile f(ruta);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.fichero);
+        }
+        Preferencias p;
+        TFormComunes comunes(*entorno->modulos, p);
+        comunes.show();
+        QApplication::processEvents();
+        for (const QString n : {QStringLiteral("1"), QStringLiteral("2")}) {
+            auto *copias = comunes.findChild<QSpinBox *>(QStringLiteral("SpinCopias_") + n);
+            ASSERT_TRUE(copias);
+            EXPECT_EQ(copias->value(), c.copias) << caso;
+        }
+        EXPECT_EQ(p.NCopiasFormularioDefecto_1, c.copias) << caso;
+        EXPECT_EQ(p.NCopiasFormularioDefecto_2, c.copias) << caso;
+        ASSERT_TRUE(comunes.aceptar());
+        const FicheroIni ini = FicheroIni::leer(ruta);
+        for (const char *clave : {"NCopiasFormularioDefecto_1", "NCopiasFormularioDefecto_2"})
+            EXPECT_EQ(ini.valor(QStringLiteral("Clientes"), QString::fromLatin1(clave)),
+                      QString::number(c.copias))
+                << caso << clave;
+    }
+    // Changed with the arrows: kept at once, and written.
+    Preferencias p;
+    TFormComunes comunes(*entorno->modulos, p);
+    comunes.show();
+    QApplication::processEvents();
+    auto *copias = comunes.findChild<QSpinBox *>(QStringLiteral("SpinCopias_2"));
+    copias->setFocus();
+    QTest::keyClick(copias, Qt::Key_Up);
+    EXPECT_EQ(p.NCopiasFormularioDefecto_2, copias->value());
+    ASSERT_TRUE(comunes.aceptar());
+    EXPECT_EQ(leerFicheroPreferencias(ruta).NCopiasFormularioDefecto_2, copias->value());
 }
