@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <optional>
+
 #include <sodium.h>
 
 #include <cerrno>
@@ -65,6 +67,23 @@ bool escribirTodo(int fd, const unsigned char *origen, size_t longitud)
         escritos += static_cast<size_t>(n);
     }
     return true;
+}
+
+// Opens nonce + ciphertext + tag with a key; nullopt when the key is not the one that sealed it
+// or the text was changed.
+std::optional<QString> abrirSellado(const QByteArray &sellado, const QByteArray &clave)
+{
+    const auto *nonce = reinterpret_cast<const unsigned char *>(sellado.constData());
+    const qsizetype longitudCifrado = sellado.size() - crypto_secretbox_NONCEBYTES;
+    QByteArray texto(longitudCifrado - crypto_secretbox_MACBYTES, '\0');
+    const int r = crypto_secretbox_open_easy(
+        reinterpret_cast<unsigned char *>(texto.data()), nonce + crypto_secretbox_NONCEBYTES,
+        static_cast<unsigned long long>(longitudCifrado), nonce,
+        reinterpret_cast<const unsigned char *>(clave.constData()));
+    if (r != 0) return std::nullopt;
+    QString clara = QString::fromUtf8(texto);
+    sodium_memzero(texto.data(), texto.size());
+    return clara;
 }
 
 } // namespace
@@ -216,19 +235,39 @@ QString ClaveProtegida::desproteger(const QString &guardada) const
         decodificado.decoded.size() <
             static_cast<qsizetype>(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES))
         throw ErrorClaveProtegida(danada);
-    QByteArray clave = leerOCrearClave(false);
     const QByteArray &sellado = decodificado.decoded;
-    const auto *nonce = reinterpret_cast<const unsigned char *>(sellado.constData());
-    const qsizetype longitudCifrado = sellado.size() - crypto_secretbox_NONCEBYTES;
-    QByteArray texto(longitudCifrado - crypto_secretbox_MACBYTES, '\0');
-    const int r = crypto_secretbox_open_easy(
-        reinterpret_cast<unsigned char *>(texto.data()), nonce + crypto_secretbox_NONCEBYTES,
-        static_cast<unsigned long long>(longitudCifrado), nonce,
-        reinterpret_cast<const unsigned char *>(clave.constData()));
+    QByteArray clave;
+    try {
+        clave = leerOCrearClave(false);
+    } catch (const ErrorClaveProtegida &) {
+        if (auto clara = abrirConClaveAnterior(sellado)) return *clara;
+        throw;
+    }
+    std::optional<QString> clara = abrirSellado(sellado, clave);
     sodium_memzero(clave.data(), clave.size());
-    if (r != 0) throw ErrorClaveProtegida(danada);
-    QString clara = QString::fromUtf8(texto);
-    sodium_memzero(texto.data(), texto.size());
+    if (!clara) clara = abrirConClaveAnterior(sellado);
+    if (!clara) throw ErrorClaveProtegida(danada);
+    return *clara;
+}
+
+QString ClaveProtegida::rutaClaveAnteriorDelUsuario()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/ModuloRMA/ClaveEquipo.key");
+}
+
+std::optional<QString> ClaveProtegida::abrirConClaveAnterior(const QByteArray &sellado) const
+{
+    const QString anterior = rutaClaveAnteriorDelUsuario();
+    if (anterior == m_rutaClave || !QFileInfo::exists(anterior)) return std::nullopt;
+    QByteArray clave;
+    try {
+        clave = ClaveProtegida(anterior).leerOCrearClave(false);
+    } catch (const ErrorClaveProtegida &) {
+        return std::nullopt;
+    }
+    std::optional<QString> clara = abrirSellado(sellado, clave);
+    sodium_memzero(clave.data(), clave.size());
     return clara;
 }
 

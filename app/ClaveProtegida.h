@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace rma {
 
 // A protected value that cannot be opened on this installation: the machine key is missing,
@@ -53,8 +55,15 @@ public:
 
     static bool estaProtegida(const QString &guardada);
 
+    // Where earlier versions kept one key per system user ("ModuloRMA/ClaveEquipo.key" in the
+    // user's configuration folder). A value that the installation's key cannot open is tried
+    // with it when that file exists, so a password saved then still reads for the user who saved
+    // it; the next saving seals it with the installation's key. Nothing ever writes that file.
+    static QString rutaClaveAnteriorDelUsuario();
+
 private:
     QByteArray leerOCrearClave(bool crear) const;
+    std::optional<QString> abrirConClaveAnterior(const QByteArray &sellado) const;
 
     QString m_rutaClave;
 };

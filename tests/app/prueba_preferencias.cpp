@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -380,6 +381,33 @@ TEST(ClaveDeLaInstalacion, CadaInstalacionTieneLaSuyaYUnFicheroCopiadoNoRevelaNa
         EXPECT_FALSE(copia.errorPaswwordESENDEX.isEmpty());
     }
     EXPECT_FALSE(QFile::exists(clave(tres))) << "leer no crea una clave";
+}
+
+// A password saved by an earlier version, sealed with the key it kept for each system user,
+// still reads for that user, and the next saving seals it with the installation's key.
+TEST(ClaveDeLaInstalacion, UnaContrasenaDeLaClaveAnteriorDelUsuarioSePasaALaDeLaInstalacion)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    const QString anterior = ClaveProtegida::rutaClaveAnteriorDelUsuario();
+    ASSERT_TRUE(anterior.contains(QStringLiteral("qttest"))) << anterior.toStdString();
+    QFile::remove(anterior);
+    InstalacionPrivada instalacion;
+    const QString ruta = instalacion.fichero(QStringLiteral("PreferenciasRMA"));
+    escribirTexto(ruta, (QStringLiteral("[SMS_ESENDEX]\nPaswwordESENDEX=") +
+                         ClaveProtegida(anterior).proteger(QStringLiteral("DeAntes")) +
+                         QStringLiteral("\n"))
+                            .toUtf8());
+
+    Preferencias p = leerFicheroPreferencias(ruta);
+    EXPECT_EQ(p.PaswwordESENDEX, QStringLiteral("DeAntes"));
+    EXPECT_TRUE(p.errorPaswwordESENDEX.isEmpty());
+    EXPECT_FALSE(QFile::exists(instalacion.rutaClave())) << "leer no crea la clave";
+
+    escribirFicheroPreferencias(ruta, p);
+    EXPECT_TRUE(QFile::exists(instalacion.rutaClave()));
+    QFile::remove(anterior);
+    EXPECT_EQ(leerFicheroPreferencias(ruta).PaswwordESENDEX, QStringLiteral("DeAntes"));
+    QStandardPaths::setTestModeEnabled(false);
 }
 
 // ---------------------------------------------------------------------------- notification texts
