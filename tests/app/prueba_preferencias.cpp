@@ -406,6 +406,7 @@ TEST(ClaveDeLaInstalacion, UnaContrasenaDeLaClaveAnteriorDelUsuarioSePasaALaDeLa
     escribirFicheroPreferencias(ruta, p);
     EXPECT_TRUE(QFile::exists(instalacion.rutaClave()));
     QFile::remove(anterior);
+    QDir().rmdir(QFileInfo(anterior).absolutePath());
     EXPECT_EQ(leerFicheroPreferencias(ruta).PaswwordESENDEX, QStringLiteral("DeAntes"));
     QStandardPaths::setTestModeEnabled(false);
 }
