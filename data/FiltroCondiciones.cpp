@@ -189,6 +189,7 @@ LineaFiltro lineaNumero(const QString &origen, const QString &desde, const QStri
     LineaFiltro r;
     if (hayDesde && hayHasta) {
         const QString d = numeroSql(desde), h = numeroSql(hasta);
+        if (d.toDouble() > h.toDouble()) throw ErrorFiltro(DesdeMayorQueHasta);
         r.condicion = QStringLiteral(" AND ( (") + origen + QStringLiteral(" >= ") + d +
                       QStringLiteral(" ) ") + QStringLiteral(" AND (") + origen +
                       QStringLiteral(" <= ") + h + QStringLiteral(" ) ") + QStringLiteral(" ) ");
@@ -221,6 +222,7 @@ LineaFiltro lineaFecha(const QString &origen, const QDate &desde, const QDate &h
 {
     if (!desde.isValid() || !hasta.isValid())
         throw ErrorFiltro(QStringLiteral("La fecha no es válida."));
+    if (desde > hasta) throw ErrorFiltro(DesdePosteriorAHasta);
     LineaFiltro r;
     r.condicion = QStringLiteral(" AND ( (") + origen + QStringLiteral(" >= '") + fechaSql(desde) +
                   QStringLiteral(" 00:00:00' ) ") + QStringLiteral(" AND (") + origen +

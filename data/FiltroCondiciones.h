@@ -59,14 +59,21 @@ QString literal(const QString &texto);
 inline const QString ValorNulo = QStringLiteral("Valor Nulo");
 inline const QString Verdadero = QStringLiteral("Verdadero");
 inline const QString Falso = QStringLiteral("Falso");
+// A range whose start lies after its end can hold no value: it is refused, not searched.
+inline const QString DesdeMayorQueHasta =
+    QStringLiteral("El valor de «Desde Valor» no puede ser mayor que el de «Hasta Valor».");
+inline const QString DesdePosteriorAHasta =
+    QStringLiteral("«Desde Fecha» no puede ser posterior a «Hasta Fecha».");
 
 // "*" any text, "?" one letter; the rest of the text is searched as typed. An empty text looks
 // for rows without a value.
 LineaFiltro lineaTexto(const QString &origen, const QString &tecleado, bool distinto);
 LineaFiltro lineaLogico(const QString &origen, bool verdadero);
-// "Desde" and "Hasta" as typed ("12.345,5"); either may be empty. Throws ErrorFiltro.
+// "Desde" and "Hasta" as typed ("12.345,5"); either may be empty. Throws ErrorFiltro, also
+// when "Desde" is greater than "Hasta".
 LineaFiltro lineaNumero(const QString &origen, const QString &desde, const QString &hasta);
-// From 00:00:00 of the first day to the last instant of the second.
+// From 00:00:00 of the first day to the last instant of the second. Throws ErrorFiltro when the
+// first day is later than the second.
 LineaFiltro lineaFecha(const QString &origen, const QDate &desde, const QDate &hasta);
 
 // A typed number as the engine reads it: "." thousands, "," decimals. Throws ErrorFiltro.

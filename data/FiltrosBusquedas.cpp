@@ -113,8 +113,14 @@ std::optional<FiltroGuardado> FiltrosBusquedas::porDefecto(const QVector<FiltroG
     return std::nullopt;
 }
 
+void FiltrosBusquedas::comprobarAntesDeGuardar(const FiltroGuardado &filtro)
+{
+    if (filtro.nombre.trimmed().isEmpty()) throw ErrorFiltro(TextosFiltrosGuardados::NombreVacio);
+}
+
 int FiltrosBusquedas::insertar(const FiltroGuardado &filtro, int idUsuario)
 {
+    comprobarAntesDeGuardar(filtro);
     QVariantHash p = parametrosFila(filtro);
     p.insert(QStringLiteral("USUARIO"), idUsuario);
     p.insert(QStringLiteral("AHORA"), QDateTime::currentDateTime());
@@ -136,6 +142,7 @@ int FiltrosBusquedas::insertar(const FiltroGuardado &filtro, int idUsuario)
 
 void FiltrosBusquedas::modificar(const FiltroGuardado &filtro, int idUsuario)
 {
+    comprobarAntesDeGuardar(filtro);
     if (!buscar(filtro.id)) throw ErrorFiltro(TextosFiltrosGuardados::ErrorLocalizar);
     QVariantHash p = parametrosFila(filtro);
     p.insert(QStringLiteral("USUARIO"), idUsuario);

@@ -32,6 +32,7 @@ struct FiltroGuardado
 
 namespace TextosFiltrosGuardados {
 inline const QString ErrorLocalizar = QStringLiteral("Error al localizar el filtro.");
+inline const QString NombreVacio = QStringLiteral("Debe indicar un nombre para el filtro.");
 } // namespace TextosFiltrosGuardados
 
 // The saved filters of the lists: which ones a user is offered for a list, which one opens it,
@@ -52,7 +53,12 @@ public:
     static std::optional<FiltroGuardado> porDefecto(const QVector<FiltroGuardado> &ofrecidos,
                                                     int idUsuario);
 
-    // A new row (id from the generator, created now by the user); returns its id.
+    // What a filter needs before it is stored: a name that is more than blanks, or the user
+    // could never tell it apart in the filter box. Throws ErrorFiltro NombreVacio.
+    static void comprobarAntesDeGuardar(const FiltroGuardado &filtro);
+
+    // A new row (id from the generator, created now by the user); returns its id. Both
+    // insertar and modificar refuse what comprobarAntesDeGuardar refuses.
     int insertar(const FiltroGuardado &filtro, int idUsuario);
     // Updates the row of filtro.id (modified now by the user); throws ErrorFiltro
     // "Error al localizar el filtro." when it no longer exists.

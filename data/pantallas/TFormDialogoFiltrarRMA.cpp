@@ -11,6 +11,7 @@
 #include "TFormModoExperto.h"
 #include "TbvIBQuery.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFontDatabase>
@@ -248,8 +249,7 @@ void TFormDialogoFiltrarRMA::montar()
     connect(BotonObservaciones, &QPushButton::clicked, this,
             &TFormDialogoFiltrarRMA::modificarObservaciones);
     connect(BotonColumnas, &QPushButton::clicked, this, &TFormDialogoFiltrarRMA::modificarColumnas);
-    connect(BotonSeleccionarFiltro, &QPushButton::clicked, this,
-            &TFormDialogoFiltrarRMA::cargarFiltro);
+    connect(BotonSeleccionarFiltro, &QPushButton::clicked, this, [this] { cargarFiltro(); });
     connect(BotonGuardar, &QPushButton::clicked, this, &TFormDialogoFiltrarRMA::guardar);
     connect(BotonAplicar, &QPushButton::clicked, this, &TFormDialogoFiltrarRMA::aplicar);
     connect(BotonCancelar, &QPushButton::clicked, this, &QDialog::reject);
@@ -257,8 +257,14 @@ void TFormDialogoFiltrarRMA::montar()
     ComboFiltro = new QComboBox(this);
     ComboFiltro->setObjectName(QStringLiteral("ComboFiltro"));
     ComboFiltro->setEditable(true);
+    // A typed name is the name of a new filter, not an entry of the list.
+    ComboFiltro->setInsertPolicy(QComboBox::NoInsert);
     ComboFiltro->setToolTip(QStringLiteral("Filtro"));
+    ComboFiltro->view()->setToolTip(QStringLiteral("Filtro"));
     ComboFiltro->lineEdit()->setMaxLength(35);
+    // A name picked from the list (or typed and confirmed with Enter) loads that filter.
+    connect(ComboFiltro, &QComboBox::activated, this,
+            [this](int indice) { cargarFiltro(indice); });
     auto *etFiltro = new QLabel(QStringLiteral("Filtro Act&ual: "), this);
     etFiltro->setBuddy(ComboFiltro);
 
@@ -478,7 +484,11 @@ void TFormDialogoFiltrarRMA::fijarNombreGuardar()
 
 void TFormDialogoFiltrarRMA::cargarFiltro()
 {
-    const int i = ComboFiltro->findText(ComboFiltro->currentText());
+    cargarFiltro(ComboFiltro->findText(ComboFiltro->currentText()));
+}
+
+void TFormDialogoFiltrarRMA::cargarFiltro(int i)
+{
     if (i < 0 || i >= m_ofrecidos.size()) return;
     if (m_estado.cargar(m_ofrecidos[i])) mostrarLineas();
     fijarNombreGuardar();
@@ -495,6 +505,12 @@ void TFormDialogoFiltrarRMA::guardar()
     const std::optional<FiltroGuardado> datos = pedirDatosFiltro(f);
     if (!datos) {
         MostrarAviso(TextosMensajes::Aviso, T::NoGuardado);
+        return;
+    }
+    try {
+        FiltrosBusquedas::comprobarAntesDeGuardar(*datos);
+    } catch (const ErrorFiltro &e) {
+        MostrarAviso(TextosMensajes::Aviso, e.texto());
         return;
     }
     const bool nuevo = m_estado.nuevo();

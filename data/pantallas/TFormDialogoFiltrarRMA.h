@@ -55,7 +55,8 @@ public:
     void modoExperto();
     void modificarObservaciones();
     void modificarColumnas();
-    void cargarFiltro(); // the one chosen in "Filtro Actual: "
+    void cargarFiltro();           // "Seleccionar &Filtro": the one named in "Filtro Actual: "
+    void cargarFiltro(int indice); // the one at that place of the list of "Filtro Actual: "
     void guardar();
     void aplicar();
 

@@ -14,6 +14,8 @@ namespace rma {
 
 namespace {
 
+const QString kAyudaOrdenar = QStringLiteral("Ordena las columnas");
+
 QToolButton *boton(const QString &texto, const QString &nombre, const QString &ayuda,
                    QWidget *padre)
 {
@@ -48,10 +50,12 @@ SelectorDosListas::SelectorDosListas(const Opciones &o, QWidget *parent) : QWidg
                            QStringLiteral("Quitar la columna seleccionada"), this);
     BotonTodasIzquierda = boton(QStringLiteral("<<"), QStringLiteral("BotonTodasIzquierda"),
                                 QStringLiteral("Quitar todas las columnas"), this);
-    BotonSubir = boton(QStringLiteral("↑"), QStringLiteral("BotonSubir"),
-                       QStringLiteral("Ordena las columnas: subir"), this);
-    BotonBajar = boton(QStringLiteral("↓"), QStringLiteral("BotonBajar"),
-                       QStringLiteral("Ordena las columnas: bajar"), this);
+    // Both arrows share their hint; a screen reader, which cannot see the arrow, is told which
+    // way each one moves.
+    BotonSubir = boton(QStringLiteral("↑"), QStringLiteral("BotonSubir"), kAyudaOrdenar, this);
+    BotonSubir->setAccessibleName(QStringLiteral("Subir la columna seleccionada"));
+    BotonBajar = boton(QStringLiteral("↓"), QStringLiteral("BotonBajar"), kAyudaOrdenar, this);
+    BotonBajar->setAccessibleName(QStringLiteral("Bajar la columna seleccionada"));
     BotonTodasDerecha->setVisible(o.moverTodas);
     BotonTodasIzquierda->setVisible(o.moverTodas);
 

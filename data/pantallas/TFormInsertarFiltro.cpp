@@ -2,6 +2,8 @@
 
 #include "DialogosComunes.h"
 #include "FiltroColumnasRejilla.h"
+#include "FiltroCondiciones.h"
+#include "Mensajes.h"
 #include "TFormElegirListaDoble.h"
 
 #include <QCheckBox>
@@ -113,6 +115,19 @@ TFormInsertarFiltro::TFormInsertarFiltro(const FiltroGuardado &filtro,
     todo->addWidget(Paginas, 1);
     todo->addLayout(botones);
     resize(600, 420);
+}
+
+void TFormInsertarFiltro::accept()
+{
+    try {
+        FiltrosBusquedas::comprobarAntesDeGuardar(resultado());
+    } catch (const ErrorFiltro &e) {
+        MostrarAviso(TextosMensajes::Aviso, e.texto());
+        Paginas->setCurrentIndex(0);
+        EditNombre->setFocus();
+        return;
+    }
+    QDialog::accept();
 }
 
 FiltroGuardado TFormInsertarFiltro::resultado() const

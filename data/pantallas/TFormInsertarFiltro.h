@@ -28,6 +28,9 @@ public:
 
     // The filter with what the user chose.
     FiltroGuardado resultado() const;
+    // "&Aceptar": a filter that cannot be stored (no name) is refused with its reason and the
+    // dialog stays open on the name, so nothing chosen on the other pages is lost.
+    void accept() override;
 
     QTabWidget *Paginas;
     QLineEdit *EditNombre;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace rma;
 using namespace Qt::StringLiterals;
 
@@ -103,6 +105,59 @@ TEST(FiltroCondiciones, FechasMesDiaAnoDelPrimerInstanteAlUltimo)
     EXPECT_EQ(f.condicion, QStringLiteral(" AND ( (T.FECHA >= '3/5/2024 00:00:00' )  AND (T.FECHA "
                                           "<= '11/20/2024 23:59:59.999' )  ) "));
     EXPECT_EQ(f.valorLegible, QStringLiteral(">= 05/03/2024 y <=20/11/2024"));
+}
+
+// A range that starts after it ends could find nothing: it is refused saying why, and a range
+// of one value is still one value.
+TEST(FiltroCondiciones, UnDesdeMayorQueElHastaSeRechaza)
+{
+    const QString N = QStringLiteral("T.IMPORTE"), F = QStringLiteral("T.FECHA");
+    struct Caso
+    {
+        const char *nombre;
+        std::function<LineaFiltro()> linea;
+        QString rechazo; // empty = accepted
+    };
+    const Caso casos[] = {
+        {"NumerosAlReves", [&] { return filtro::lineaNumero(N, u"20"_s, u"10"_s); },
+         filtro::DesdeMayorQueHasta},
+        // As numbers, not as text: "9" is less than "10" and "1.000" is a thousand.
+        {"NumerosQueComoTextoIrianAlReves",
+         [&] { return filtro::lineaNumero(N, u"9"_s, u"10"_s); }, {}},
+        {"MilesConPunto", [&] { return filtro::lineaNumero(N, u"1.000"_s, u"999,99"_s); },
+         filtro::DesdeMayorQueHasta},
+        {"DecimalesConComa", [&] { return filtro::lineaNumero(N, u"0,5"_s, u"0,25"_s); },
+         filtro::DesdeMayorQueHasta},
+        {"Negativos", [&] { return filtro::lineaNumero(N, u"-5"_s, u"-10"_s); },
+         filtro::DesdeMayorQueHasta},
+        {"UnSoloNumero", [&] { return filtro::lineaNumero(N, u"7"_s, u"7,0"_s); }, {}},
+        {"SoloDesde", [&] { return filtro::lineaNumero(N, u"20"_s, {}); }, {}},
+        {"FechasAlReves",
+         [&] { return filtro::lineaFecha(F, QDate(2024, 3, 6), QDate(2024, 3, 5)); },
+         filtro::DesdePosteriorAHasta},
+        {"AnoSiguiente",
+         [&] { return filtro::lineaFecha(F, QDate(2025, 1, 1), QDate(2024, 12, 31)); },
+         filtro::DesdePosteriorAHasta},
+        {"UnSoloDia", [&] { return filtro::lineaFecha(F, QDate(2024, 3, 5), QDate(2024, 3, 5)); },
+         {}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (c.rechazo.isEmpty()) {
+            EXPECT_FALSE(c.linea().condicion.isEmpty());
+            continue;
+        }
+        try {
+            c.linea();
+            ADD_FAILURE() << "se aceptó";
+        } catch (const ErrorFiltro &e) {
+            EXPECT_EQ(e.texto(), c.rechazo);
+        }
+    }
+    EXPECT_EQ(filtro::DesdeMayorQueHasta,
+              u"El valor de «Desde Valor» no puede ser mayor que el de «Hasta Valor»."_s);
+    EXPECT_EQ(filtro::DesdePosteriorAHasta,
+              u"«Desde Fecha» no puede ser posterior a «Hasta Fecha»."_s);
 }
 
 TEST(FiltroCondiciones, VariosValoresDeUnCampoSeUnenConOr)
@@ -374,6 +429,26 @@ TEST(FiltrosGuardados, LineasDeLasColumnasDeTexto)
     EXPECT_EQ(FiltrosBusquedas::porDefecto(ofrecidos, 7)->id, 3);
     EXPECT_EQ(FiltrosBusquedas::porDefecto(ofrecidos, 5)->id, 2);
     EXPECT_FALSE(FiltrosBusquedas::porDefecto({f(1, 7, true, false)}, 7));
+}
+
+// A filter is told apart in the filter box by its name alone: without one it is not stored.
+TEST(FiltrosGuardados, SinNombreNoSeGuarda)
+{
+    FiltroGuardado g;
+    g.clausulaWhere = {QStringLiteral(" AND ( A.X = 1 ) ")};
+    g.camposSeleccionados = {QStringLiteral("X (1) ")};
+    for (const QString &nombre : {QString(), u"   "_s, u"\t "_s}) {
+        SCOPED_TRACE(nombre.toStdString());
+        g.nombre = nombre;
+        try {
+            FiltrosBusquedas::comprobarAntesDeGuardar(g);
+            ADD_FAILURE() << "se aceptó";
+        } catch (const ErrorFiltro &e) {
+            EXPECT_EQ(e.texto(), u"Debe indicar un nombre para el filtro."_s);
+        }
+    }
+    g.nombre = u" Mío "_s;
+    EXPECT_NO_THROW(FiltrosBusquedas::comprobarAntesDeGuardar(g));
 }
 
 } // namespace

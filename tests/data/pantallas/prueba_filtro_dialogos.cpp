@@ -15,7 +15,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
@@ -32,6 +34,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace rma;
 using namespace rma::pruebas;
@@ -108,6 +112,52 @@ TEST(FiltroDialogosInsertar, NuevoYDeOtroUsuario)
     // Another user's public default stays public.
     EXPECT_FALSE(e.resultado().privado);
     EXPECT_TRUE(e.resultado().defecto);
+}
+
+// The save dialog refuses a filter without a name and stays open on it, keeping what was
+// chosen on the other pages; with a name it closes.
+TEST(FiltroDialogosInsertar, SinNombreNoSeAceptaYSigueAbierto)
+{
+    MensajesGuion mensajes;
+    FiltroGuardado nuevo;
+    TFormInsertarFiltro d(nuevo, kIniciales, 7);
+    d.Paginas->setCurrentIndex(2);
+    d.SelectorOrden->ListaIzquierda->setCurrentRow(1);
+    QTest::mouseClick(d.SelectorOrden->BotonDerecha, Qt::LeftButton);
+    for (const QString &nombre : {QString(), QStringLiteral("    ")}) {
+        SCOPED_TRACE(nombre.toStdString());
+        d.EditNombre->setText(nombre);
+        d.open();
+        QTest::mouseClick(d.BotonAceptar, Qt::LeftButton);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_NE(d.result(), QDialog::Accepted);
+        ASSERT_FALSE(mensajes.dialogos.empty());
+        EXPECT_EQ(mensajes.ultimo().titulo, QStringLiteral("Aviso"));
+        EXPECT_EQ(mensajes.ultimo().texto, QStringLiteral("Debe indicar un nombre para el filtro."));
+        EXPECT_EQ(d.Paginas->currentIndex(), 0);
+        d.Paginas->setCurrentIndex(2);
+    }
+    d.EditNombre->setText(QStringLiteral("Por texto"));
+    QTest::mouseClick(d.BotonAceptar, Qt::LeftButton);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(d.resultado().camposOrdenacion, QStringList{QStringLiteral("TEXTO")});
+    EXPECT_EQ(mensajes.dialogos.size(), 2u);
+}
+
+// The arrows that move a chosen column up or down read "Ordena las columnas", in the column
+// choice and in the save dialog's pages; a screen reader still tells them apart.
+TEST(FiltroDialogosColumnas, LasFlechasDeOrdenDicenOrdenaLasColumnas)
+{
+    TFormSeleccionColumnas columnas(kIniciales, {});
+    TFormSeleccionColumnasRMA orden(kIniciales);
+    TFormInsertarFiltro insertar(FiltroGuardado(), kIniciales, 7);
+    for (SelectorDosListas *s : {columnas.Selector, orden.Selector, insertar.SelectorColumnas,
+                                 insertar.SelectorOrden}) {
+        SCOPED_TRACE(s->objectName().toStdString());
+        EXPECT_EQ(s->BotonSubir->toolTip(), QStringLiteral("Ordena las columnas"));
+        EXPECT_EQ(s->BotonBajar->toolTip(), QStringLiteral("Ordena las columnas"));
+        EXPECT_NE(s->BotonSubir->accessibleName(), s->BotonBajar->accessibleName());
+    }
 }
 
 QString plantillaPantallas()
@@ -244,6 +294,144 @@ TEST_F(FiltroDialogosBD, ConstruirGuardarCargarYAplicar)
     e.BotonBorrarTodo->click();
     e.BotonGuardar->click();
     EXPECT_EQ(mensajes.ultimo().texto, QStringLiteral("No se puede almacenar el filtro vacio."));
+}
+
+// A name chosen in "Filtro Actual: " (picked from its list, or typed and confirmed with Enter)
+// loads that filter into the dialog, as "Seleccionar Filtro" does.
+TEST_F(FiltroDialogosBD, ElegirUnNombreEnFiltroActualCargaElFiltro)
+{
+    FiltroLista &f = control->filtro();
+    auto guardar = [&](const QString &nombre, const QString &condicion, const QString &legible,
+                       const QString &consulta) {
+        FiltroGuardado g;
+        g.nombre = nombre;
+        g.nombreQuery = consulta;
+        g.clausulaWhere = {condicion};
+        g.camposSeleccionados = {legible};
+        g.camposOrdenacion = {QStringLiteral("NUMERO")};
+        return f.filtros().insertar(g, 7);
+    };
+    const int rojos = guardar(QStringLiteral("Rojos"), QStringLiteral(" AND ( (PRUEBAFILTRO.TEXTO like 'rojo' ) ) "),
+                              QStringLiteral("Texto (rojo) "), q->objectName());
+    const int azules = guardar(QStringLiteral("Azules"), QStringLiteral(" AND ( PRUEBAFILTRO.ID = 3 ) "),
+                               QStringLiteral("Número (3) "), q->objectName());
+    guardar(QStringLiteral("Ajeno"), QStringLiteral(" AND ( X.ID = 1 ) "), QStringLiteral("X (1) "),
+            QStringLiteral("IBQOtra"));
+
+    TFormDialogoFiltrarRMA d(f, QStringLiteral("TEXTO"), {});
+    d.show();
+    ASSERT_EQ(d.ComboFiltro->count(), 2);
+    EXPECT_EQ(d.ComboFiltro->itemText(0), QStringLiteral("Azules")); // by name
+    EXPECT_EQ(d.ComboFiltro->view()->toolTip(), QStringLiteral("Filtro"));
+
+    // Picked from the list.
+    d.ComboFiltro->setCurrentIndex(1);
+    Q_EMIT d.ComboFiltro->activated(1);
+    EXPECT_EQ(d.estado().idFiltro, rojos);
+    ASSERT_EQ(d.ListaLineas->count(), 1);
+    EXPECT_EQ(d.ListaLineas->item(0)->text(), QStringLiteral("Texto (rojo) "));
+    EXPECT_EQ(d.estado().camposOrdenacion, QStringList{QStringLiteral("NUMERO")});
+    EXPECT_EQ(d.BotonGuardar->text(), QStringLiteral("Cambiar"));
+
+    // Typed and confirmed: that one replaces it, and the typed name adds nothing to the list.
+    d.ComboFiltro->lineEdit()->selectAll();
+    QTest::keyClicks(d.ComboFiltro->lineEdit(), QStringLiteral("Azules"));
+    QTest::keyClick(d.ComboFiltro->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(d.estado().idFiltro, azules);
+    EXPECT_EQ(d.estado().condiciones,
+              QStringList{QStringLiteral(" AND ( PRUEBAFILTRO.ID = 3 ) ")});
+    EXPECT_EQ(d.ListaLineas->item(0)->text(), QStringLiteral("Número (3) "));
+
+    // A new name is the name of a filter to store, not an entry of the list.
+    d.ComboFiltro->lineEdit()->selectAll();
+    QTest::keyClicks(d.ComboFiltro->lineEdit(), QStringLiteral("Nuevo"));
+    QTest::keyClick(d.ComboFiltro->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(d.ComboFiltro->count(), 2);
+    EXPECT_EQ(d.estado().idFiltro, azules);
+    EXPECT_TRUE(mensajes.dialogos.empty());
+}
+
+// A "Desde" after its "Hasta" adds nothing and says why; the value page stays so the user can
+// put it right.
+TEST_F(FiltroDialogosBD, DesdeMayorQueHastaSeRechazaConSuMotivo)
+{
+    FiltroLista &f = control->filtro();
+    TFormDialogoFiltrarRMA d(f, QStringLiteral("TEXTO"), {});
+    d.show();
+    struct Caso
+    {
+        const char *campo;
+        std::function<void(bool alReves)> teclear;
+        QString motivo;
+    };
+    const Caso casos[] = {
+        {"NUMERO",
+         [&](bool alReves) {
+             d.EditDesde->setText(alReves ? QStringLiteral("20.000") : QStringLiteral("10"));
+             d.EditHasta->setText(alReves ? QStringLiteral("10") : QStringLiteral("20.000"));
+         },
+         QStringLiteral("El valor de «Desde Valor» no puede ser mayor que el de «Hasta Valor».")},
+        {"FECHA",
+         [&](bool alReves) {
+             d.FechaDesde->setDate(QDate(2024, 3, alReves ? 3 : 2));
+             d.FechaHasta->setDate(QDate(2024, 3, alReves ? 2 : 3));
+         },
+         QStringLiteral("«Desde Fecha» no puede ser posterior a «Hasta Fecha».")},
+    };
+    int lineas = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.campo);
+        d.seleccionarCampo(d.estado().indiceCampo(QString::fromLatin1(c.campo)));
+        QWidget *pagina = d.Paginas->currentWidget();
+        c.teclear(true);
+        mensajes.dialogos.clear();
+        d.BotonAnadir->click();
+        ASSERT_EQ(mensajes.dialogos.size(), 1u);
+        EXPECT_EQ(mensajes.ultimo().titulo, QStringLiteral("Aviso"));
+        EXPECT_EQ(mensajes.ultimo().texto, c.motivo);
+        EXPECT_EQ(d.estado().condiciones.size(), lineas);
+        EXPECT_EQ(d.ListaLineas->count(), lineas);
+        EXPECT_EQ(d.Paginas->currentWidget(), pagina);
+
+        c.teclear(false);
+        d.BotonAnadir->click();
+        EXPECT_EQ(d.estado().condiciones.size(), ++lineas);
+        EXPECT_EQ(mensajes.dialogos.size(), 1u);
+    }
+    d.BotonAplicar->click();
+    EXPECT_EQ(ids(), (QList<int>{2, 3}));
+}
+
+// Storing a filter without a name is refused before anything is written.
+TEST_F(FiltroDialogosBD, UnFiltroSinNombreNoSeGuarda)
+{
+    FiltroLista &f = control->filtro();
+    TFormDialogoFiltrarRMA d(f, QStringLiteral("TEXTO"), QStringLiteral("rojo"));
+    d.BotonAnadir->click();
+    ASSERT_EQ(d.ListaLineas->count(), 1);
+    QString nombre;
+    d.pedirDatosFiltro = [&](const FiltroGuardado &g) -> std::optional<FiltroGuardado> {
+        FiltroGuardado r = g;
+        r.nombre = nombre;
+        return r;
+    };
+    for (const QString &vacio : {QString(), QStringLiteral("   ")}) {
+        nombre = vacio;
+        d.BotonGuardar->click();
+        EXPECT_EQ(mensajes.ultimo().texto, QStringLiteral("Debe indicar un nombre para el filtro."));
+        EXPECT_TRUE(f.filtrosOfrecidos().isEmpty());
+        EXPECT_EQ(d.BotonGuardar->text(), QStringLiteral("Guardar"));
+    }
+    // Nor through the table's own door.
+    FiltroGuardado g = d.estado().comoFiltroGuardado();
+    g.nombre = QStringLiteral(" ");
+    EXPECT_THROW(f.filtros().insertar(g, 7), ErrorFiltro);
+    EXPECT_TRUE(f.filtrosOfrecidos().isEmpty());
+
+    nombre = QStringLiteral("Rojos");
+    d.BotonGuardar->click();
+    ASSERT_EQ(f.filtrosOfrecidos().size(), 1);
+    EXPECT_EQ(d.BotonGuardar->text(), QStringLiteral("Cambiar"));
 }
 
 TEST_F(FiltroDialogosBD, ModoExpertoYCampoSinOrigen)
