@@ -74,7 +74,7 @@ QString DecodificarValorNumerico(const QString &texto)
 QVariant LeerValorConfiguracion(const QString &seccion, const QString &clave, bool codificado)
 {
     QVariant valor;
-    const FicheroIni ini = FicheroIni::leer(ficheroConfiguracionUsuario());
+    const FicheroIni ini = FicheroIni::leerLatin1(ficheroConfiguracionUsuario());
     if (ini.tieneSeccion(seccion)) {
         QString texto = ini.valor(seccion, clave).value_or(QString());
         if (codificado)

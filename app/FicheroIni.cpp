@@ -22,16 +22,31 @@ FicheroIni FicheroIni::leer(const QString &ruta)
         return {};
     const QByteArray datos = f.readAll();
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString texto = utf8(datos);
-    if (utf8.hasError())
-        texto = QString::fromLatin1(datos);
-    return desdeTexto(texto);
+    const QString texto = utf8(datos);
+    if (!utf8.hasError())
+        return desdeTexto(texto);
+    FicheroIni ini = desdeTexto(QString::fromLatin1(datos));
+    ini.m_latin1 = true;
+    return ini;
+}
+
+FicheroIni FicheroIni::leerLatin1(const QString &ruta)
+{
+    QFile f(ruta);
+    FicheroIni ini;
+    if (f.open(QIODevice::ReadOnly))
+        ini = desdeTexto(QString::fromLatin1(f.readAll()));
+    ini.m_latin1 = true;
+    return ini;
 }
 
 FicheroIni FicheroIni::desdeTexto(const QString &texto)
 {
     FicheroIni ini;
     QString seccion;
+    // Written back with the line ends it came with (the suite's programs write CR LF).
+    const qsizetype primera = texto.indexOf(QLatin1Char('\n'));
+    ini.m_crlf = primera > 0 && texto[primera - 1] == QLatin1Char('\r');
     const QStringList lineas = texto.split(QLatin1Char('\n'));
     for (int i = 0; i < lineas.size(); ++i) {
         QString linea = lineas[i];
@@ -145,7 +160,7 @@ QString FicheroIni::texto() const
     QString r;
     for (const Linea &l : m_lineas) {
         r += l.texto;
-        r += QLatin1Char('\n');
+        r += m_crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
     }
     return r;
 }
@@ -155,7 +170,15 @@ bool FicheroIni::guardar(const QString &ruta) const
     QSaveFile f(ruta);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    f.write(texto().toUtf8());
+    const QString t = texto();
+    if (m_latin1) {
+        for (const QChar c : t)
+            if (c.unicode() > 0xFF)
+                return false;
+        f.write(t.toLatin1());
+    } else {
+        f.write(t.toUtf8());
+    }
     return f.commit();
 }
 

@@ -18,6 +18,8 @@ public:
     // Reads the file; a file that does not exist or cannot be read gives an empty object.
     // Text is taken as UTF-8 when it is valid UTF-8, otherwise as Latin-1 (the suite's files).
     static FicheroIni leer(const QString &ruta);
+    // The suite's own files, which its programs write in ISO8859_1: read and written back in it.
+    static FicheroIni leerLatin1(const QString &ruta);
     static FicheroIni desdeTexto(const QString &texto);
 
     bool tieneSeccion(const QString &seccion) const;
@@ -31,7 +33,9 @@ public:
     void fijarCrudo(const QString &seccion, const QString &clave, const QString &valor);
 
     QString texto() const;
-    // Writes the whole file atomically (a partial file never replaces the old one).
+    // Writes the whole file atomically (a partial file never replaces the old one), in the
+    // encoding it was read in: Latin-1 for a Latin-1 file, UTF-8 otherwise. A character Latin-1
+    // cannot hold makes a Latin-1 file fail to write rather than change its encoding.
     bool guardar(const QString &ruta) const;
 
 private:
@@ -46,6 +50,8 @@ private:
     int buscarClave(const QString &seccion, const QString &clave) const;
 
     std::vector<Linea> m_lineas;
+    bool m_latin1 = false;
+    bool m_crlf = false;
 };
 
 } // namespace rma

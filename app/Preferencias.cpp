@@ -294,7 +294,7 @@ PreferenciasUsuarioSuite leerPreferenciasUsuario(const QString &usuario,
     const QString ruta = rutaPreferenciasUsuario(usuario);
     if (!QFileInfo::exists(ruta)) return r;
     try {
-        FicheroIni ini = FicheroIni::leer(ruta);
+        FicheroIni ini = FicheroIni::leerLatin1(ruta);
         const QString comunes = QStringLiteral("Comunes");
         const auto leerEntero = [&](const QString &clave, int porDefecto) {
             const std::optional<QString> v = ini.valor(comunes, clave);

@@ -8,6 +8,7 @@
 #include "MantenimientoHerramientasLista.h"
 #include "Mensajes.h"
 #include "OrdenConsulta.h"
+#include "Preferencias.h"
 #include "TFormPrincipal.h"
 #include "TbvDBEdit.h"
 #include "TbvDBGrid.h"
@@ -103,8 +104,23 @@ void TFormMantenimientoRMA::showEvent(QShowEvent *evento)
     }
 }
 
+void TFormMantenimientoRMA::leerPreferenciasUsuarioSuite()
+{
+    const ContextoTrabajo *ctx = ContextoTrabajo::actual();
+    if (!ctx) return;
+    // The section of the file is named after the screen's class, without the namespace.
+    const QString clase = QString::fromLatin1(metaObject()->className()).section(QStringLiteral("::"), -1);
+    const PreferenciasUsuarioSuite p = leerPreferenciasUsuario(ctx->Usuario, clase);
+    AvisarClienteBloqueado = p.AvisarClienteBloqueado;
+    AvisarArticuloBloqueado = p.AvisarArticuloBloqueado;
+    AvisarStock = p.AvisarStock;
+    PreciosConIVACompras = p.PreciosConIVACompras;
+    PreciosConIVAVentas = p.PreciosConIVAVentas;
+}
+
 void TFormMantenimientoRMA::FormShow()
 {
+    leerPreferenciasUsuarioSuite();
     paso(TextosMantenimiento::ErrorShow, [this] {
         m_cambiandoPestana = true;
         m_pestanas->setCurrentIndex(ModoMantenimiento == 2 ? 1 : 0);

@@ -135,6 +135,13 @@ public:
     // --- state
     int ModoMantenimiento = 1; // 1 list, 2 record
     bool Visualizado = false;
+    // The suite's per-user preferences, read when the screen is first shown: the warnings of
+    // this screen and the price flags of the whole process.
+    bool AvisarClienteBloqueado = false;
+    bool AvisarArticuloBloqueado = false;
+    bool AvisarStock = false;
+    static inline int PreciosConIVACompras = 0;
+    static inline int PreciosConIVAVentas = 0;
     static EstadoMantenimientos &Compartido();
 
     // --- operations
@@ -225,6 +232,7 @@ Q_SIGNALS:
 protected:
     // The events a derived screen extends (calling the base first).
     virtual void FormShow();
+    void leerPreferenciasUsuarioSuite();
     virtual void FormActivate();
     virtual void FormDeactivate();
     virtual void FormClose();

@@ -103,8 +103,9 @@ TEST(FicheroIni, LeeComoWindowsYConservaLoQueNoEntiende)
     FicheroIni copia = ini;
     copia.fijarCrudo(QStringLiteral("configuracionnvsql"), QStringLiteral("Nueva"), QStringLiteral("1"));
     copia.fijarCrudo(QStringLiteral("Tercera"), QStringLiteral("x"), QStringLiteral("2"));
-    EXPECT_EQ(copia.texto(), QStringLiteral("; comentario\n[ConfiguracionNVSQL]\n UltimoRecursoCompartido = \"D\" \n"
-                                            "Vacia=\nNueva=1\n[Otra]\nclave=a=b\n\n[Tercera]\nx=2\n"));
+    // Written back with the file's own CR LF line ends.
+    EXPECT_EQ(copia.texto(), QStringLiteral("; comentario\r\n[ConfiguracionNVSQL]\r\n UltimoRecursoCompartido = \"D\" \r\n"
+                                            "Vacia=\r\nNueva=1\r\n[Otra]\r\nclave=a=b\r\n\r\n[Tercera]\r\nx=2\r\n"));
 }
 
 TEST(FicheroIni, FicheroLatin1DeLaSuite)

@@ -1,6 +1,7 @@
 // The customer RMA screen driven as a user would, on a real database, with the messages
 // answered by script.
 #include "PantallaRMAClientes.h"
+#include "Preferencias.h"
 
 #include "RegistroPantallas.h"
 #include "TDatosInformes.h"
@@ -17,6 +18,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -493,6 +495,35 @@ TEST_F(PantallaRMAClientes, DobleClicEnUnaLineaConLaCabeceraEnAltaPideConfirmarl
     EXPECT_EQ(e->mensajes.ultimo().texto, QStringLiteral("¿Confirma Datos de Cabecera?"));
     EXPECT_EQ(cabecera().estado(), EstadoConjunto::Navegacion);
     EXPECT_EQ(vistas, 1);
+}
+
+// The suite's per-user preferences: read when the screen is first shown, and the file, which the
+// suite writes in ISO8859_1, gets the screen's section with its other bytes untouched.
+TEST_F(PantallaRMAClientes, LeeLasPreferenciasDelUsuarioDeLaSuiteSinCambiarSuCodificacion)
+{
+    const QString ruta = rutaPreferenciasUsuario(QStringLiteral("PRUEBAS"));
+    const QByteArray antes = "; Configuraci\xF3n de Espa\xF1\x61\r\n[Comunes]\r\n"
+                             "AvisoClienteBloqueado=1\r\nAvisoStock=0\r\nPreciosConIVAVentas=1\r\n"
+                             "Almac\xE9n=Ca\xF1iza\r\n";
+    {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(antes);
+    }
+    TFormMantenimientoRMA::PreciosConIVAVentas = 0;
+    mostrar();
+    EXPECT_TRUE(pantalla->AvisarClienteBloqueado);
+    EXPECT_FALSE(pantalla->AvisarArticuloBloqueado);
+    EXPECT_FALSE(pantalla->AvisarStock);
+    EXPECT_EQ(TFormMantenimientoRMA::PreciosConIVAVentas, 1);
+    EXPECT_TRUE(e->mensajes.dialogos.empty());
+
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray despues = f.readAll();
+    EXPECT_TRUE(despues.startsWith(antes)) << despues.toStdString();
+    EXPECT_TRUE(despues.contains("[TFormMantenimientoRMAClientes]")) << despues.toStdString();
+    TFormMantenimientoRMA::PreciosConIVAVentas = 0;
 }
 
 // Lines read-only ("L"): a double click on a line tells the user he may not change it, then
