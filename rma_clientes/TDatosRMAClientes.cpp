@@ -257,10 +257,9 @@ void TDatosRMAClientes::configurarDatasets()
     tLinRMAAccesorios.InsertSQL = {QStringLiteral(
         "INSERT INTO LINRMAACCESORIOS (IDLINRMA, IDACCESORIO, OBSERVACIONES) "
         "VALUES (:IDLINRMA, :IDACCESORIO, :OBSERVACIONES)")};
-    // Only the note changes; the row is found by both key columns.
-    tLinRMAAccesorios.ModifySQL = {QStringLiteral(
-        "UPDATE LINRMAACCESORIOS SET OBSERVACIONES = :OBSERVACIONES "
-        "WHERE (IDLINRMA = :OLD_IDLINRMA) AND (IDACCESORIO = :OLD_IDACCESORIO)")};
+    // Only the note changes: written when changed, and only over the note as it was read.
+    tLinRMAAccesorios.configurarActualizacion(QStringLiteral("LINRMAACCESORIOS"),
+                                              {QStringLiteral("IDLINRMA"), QStringLiteral("IDACCESORIO")});
     tLinRMAAccesorios.DeleteSQL = {QStringLiteral(
         "DELETE FROM LINRMAACCESORIOS WHERE (IDLINRMA = :OLD_IDLINRMA) AND (IDACCESORIO = :OLD_IDACCESORIO)")};
     tLinRMAAccesorios.CamposClave = {QStringLiteral("IDLINRMA"), QStringLiteral("IDACCESORIO")};

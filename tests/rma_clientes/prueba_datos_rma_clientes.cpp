@@ -551,6 +551,45 @@ TEST(DatosRMAClientes, CatalogoDeAccesorios)
     EXPECT_EQ(valorBd(e, QStringLiteral("SELECT COUNT(*) FROM ACCESORIOS WHERE ARTICULO = 51")).toInt(), 1);
 }
 
+// The note of a line's accessory: another clerk's note saved meanwhile is not overwritten; the
+// clerk is told, sees it, and saves his own over it knowingly.
+TEST(DatosRMAClientes, NotaDeAccesorioCambiadaPorOtroNoSeSobrescribe)
+{
+    RMA_EXIGIR_BASE_DATOS();
+    E e;
+    e.nuevaCabecera();
+    e.nuevaLinea();
+    const int linea = e.lineas().campo(QStringLiteral("IDLINRMA")).comoEntero();
+    e.ejecutar(QStringLiteral("INSERT INTO ACCESORIOS (IDACCESORIOS, ARTICULO, CODIGO, NOMBRE) "
+                              "VALUES (900, 50, 'CAB', 'Cable')"));
+    e.ejecutar(QStringLiteral("INSERT INTO LINRMAACCESORIOS (IDLINRMA, IDACCESORIO, OBSERVACIONES) "
+                              "VALUES (:L, 900, 'sin usar')"),
+               {{QStringLiteral("L"), linea}});
+    TbvIBDataSet &a = e.rma().tLinRMAAccesorios;
+    a.ParamByName(QStringLiteral("PARIDLINRMA"), linea);
+    a.abrir();
+    ASSERT_EQ(a.recuento(), 1);
+
+    e.ejecutar(QStringLiteral("UPDATE LINRMAACCESORIOS SET OBSERVACIONES = 'roto' WHERE IDACCESORIO = 900"));
+    a.editar();
+    a.campo(QStringLiteral("OBSERVACIONES")).fijarValor(QStringLiteral("con funda"));
+    try {
+        a.grabar();
+        ADD_FAILURE() << "grabó sobre la nota de otro";
+    } catch (const ErrorBaseDatos &error) {
+        EXPECT_EQ(error.tipo(), TipoErrorBaseDatos::RegistroCambiado);
+    }
+    EXPECT_EQ(a.campo(QStringLiteral("OBSERVACIONES")).comoTexto(), QStringLiteral("roto"));
+    EXPECT_EQ(valorBd(e, QStringLiteral("SELECT OBSERVACIONES FROM LINRMAACCESORIOS")).toString(),
+              QStringLiteral("roto"));
+
+    a.editar();
+    a.campo(QStringLiteral("OBSERVACIONES")).fijarValor(QStringLiteral("con funda"));
+    a.grabar();
+    EXPECT_EQ(valorBd(e, QStringLiteral("SELECT OBSERVACIONES FROM LINRMAACCESORIOS")).toString(),
+              QStringLiteral("con funda"));
+}
+
 TEST(DatosRMAClientes, LineasDelModuloGeneralSiguenLasMismasReglas)
 {
     RMA_EXIGIR_BASE_DATOS();
