@@ -489,7 +489,7 @@ protected:
 
 TEST_F(LecturaPreferencias, AlmacenCeroTomaElPrimeroDelGrupo)
 {
-    escribirTexto(ruta(), "[Clientes]\nAlmacenRMACliente=0\nSerieRMACliente=11\n");
+    escribirTexto(ruta(), "[Clientes]\nAlmacenRMACliente=0\nSerieRMACliente=12\n");
     Preferencias p;
     LeerPreferencias(*entorno->modulos, p);
     EXPECT_EQ(p.AlmacenC, kAlmacenCentral);
@@ -497,24 +497,44 @@ TEST_F(LecturaPreferencias, AlmacenCeroTomaElPrimeroDelGrupo)
     EXPECT_EQ(entorno->modulos->contexto.CodigoAlmacenDefecto, QStringLiteral("CEN"));
     TDatosRMAProveedores &prov = *entorno->modulos->datosRMAProveedores;
     EXPECT_EQ(prov.IBQSeriesDocumentos.campo(QStringLiteral("IDSERIESDOCUMENTOS")).comoEntero(),
-              11);
+              12);
     // Only the group's warehouses and the company's series.
     prov.IBDSETAlmacenes.leerTodo();
     EXPECT_EQ(prov.IBDSETAlmacenes.recuento(), 3);
     EXPECT_TRUE(entorno->mensajes.dialogos.empty());
 }
 
-// Without a series of its own a new customer RMA takes the company's first series that numbers
-// customer RMAs (the others would give it no number).
-TEST_F(LecturaPreferencias, SerieCeroTomaLaPrimeraQueNumeraRMAs)
+// A series that cannot number customer RMAs would refuse every new one: the company's first
+// series that numbers them stands in for it. One that numbers them is kept.
+TEST_F(LecturaPreferencias, SerieQueNoNumeraRMAsTomaLaPrimeraQueLosNumera)
 {
-    // "A" (10) comes first by code but gives no number.
+    // "A" (10) comes first by code but gives no number; 20 is another company's.
     entorno->ejecutar(QStringLiteral("UPDATE SERIESDOCUMENTOS SET RMACLIENTE = "
                                      "IIF(IDSERIESDOCUMENTOS IN (12, 20), 5, NULL)"));
-    escribirTexto(ruta(), "[Clientes]\nSerieRMACliente=0\n");
+    const struct
+    {
+        const char *fichero;
+        int serie;
+    } casos[] = {
+        {"[Clientes]\nSerieRMACliente=0\n", 12},
+        {"[Clientes]\nSerieRMACliente=10\n", 12},
+        {"[Clientes]\nSerieRMACliente=20\n", 12},
+        {"[Clientes]\nSerieRMACliente=999\n", 12},
+        {"[Clientes]\n", 12}, // the default, 1, is no series of the company
+        {"[Clientes]\nSerieRMACliente=12\n", 12},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.fichero);
+        escribirTexto(ruta(), c.fichero);
+        Preferencias p;
+        LeerPreferencias(*entorno->modulos, p);
+        EXPECT_EQ(p.SerieC, c.serie);
+    }
+    entorno->ejecutar(QStringLiteral("UPDATE SERIESDOCUMENTOS SET RMACLIENTE = 0 WHERE IDSERIESDOCUMENTOS = 10"));
+    escribirTexto(ruta(), "[Clientes]\nSerieRMACliente=10\n");
     Preferencias p;
     LeerPreferencias(*entorno->modulos, p);
-    EXPECT_EQ(p.SerieC, 12);
+    EXPECT_EQ(p.SerieC, 10);
 }
 
 TEST_F(LecturaPreferencias, AlmacenDelFicheroYAlmacenDeAveriados)

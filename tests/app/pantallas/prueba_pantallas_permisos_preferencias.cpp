@@ -330,8 +330,9 @@ TEST_F(PantallasPermisosPreferencias, CambiosAlMomentoCancelarYFicheroNuevo)
     TFormComunes comunes(*entorno->modulos, p);
     comunes.show();
     QApplication::processEvents();
-    // No file: the defaults, with the group's first warehouse located.
-    EXPECT_EQ(p.SerieC, 1);
+    // No file: the defaults, with the group's first warehouse located; the default series (1)
+    // is none of the company's, so its first series that numbers customer RMAs stands in.
+    EXPECT_EQ(p.SerieC, 10);
     EXPECT_EQ(p.AlmacenC, 1);
     auto *serie = comunes.findChild<QComboBox *>(QStringLiteral("LookupSerieC"));
     ASSERT_TRUE(serie);
@@ -353,7 +354,7 @@ TEST_F(PantallasPermisosPreferencias, CambiosAlMomentoCancelarYFicheroNuevo)
     TFormComunes otra(*entorno->modulos, p);
     otra.show();
     QApplication::processEvents();
-    EXPECT_EQ(p.SerieC, 1);
+    EXPECT_EQ(p.SerieC, 10);
 }
 
 TEST_F(PantallasPermisosPreferencias, UnDiaQueNoEsNumeroNoDejaAceptar)
