@@ -217,13 +217,19 @@ void BusquedaScan::cambiarModo(int modo, const QString &texto)
     FTipoOrdenacion = qBound(0, modo, 2);
     m_columnaBusqueda.clear();
     FCampoOrdenacion = campoDe(FTipoOrdenacion == 0 ? FScanCampoCodigo : FScanCampoNombre);
-    if (filtraComoGrande()) {
-        FTextoScan = texto;
-        Auxtecleado.clear();
-    } else {
-        Auxtecleado = texto;
-    }
+    FTextoScan = texto;
+    Auxtecleado.clear();
     cargar();
+}
+
+bool BusquedaScan::tecleado(const QString &texto)
+{
+    if (!tecleoPendiente()) return false;
+    Auxtecleado = texto;
+    if (!AutoScan || texto.size() <= 4) return false;
+    FTextoScan = texto;
+    cargar();
+    return true;
 }
 
 void BusquedaScan::elegirOtraBusqueda(int indice, const QString &texto)
@@ -233,14 +239,20 @@ void BusquedaScan::elegirOtraBusqueda(int indice, const QString &texto)
         indice < m_origenes.size() ? m_origenes.at(indice).trimmed() : m_columnas.at(indice).campo;
     if (!columna.contains(QLatin1Char('.')) && !m_consulta.aliasFiltro().isEmpty())
         columna = m_consulta.aliasFiltro() + QLatin1Char('.') + columna;
-    FTipoOrdenacion = indice == 0 ? 0 : (indice == 1 ? 1 : 2);
-    m_columnaBusqueda = indice <= 1 ? QString() : columna;
-    FCampoOrdenacion =
-        campoDe(indice <= 1 ? (indice == 0 ? FScanCampoCodigo : FScanCampoNombre) : columna);
+    FTipoOrdenacion = qMin(indice, 2);
+    m_columnaBusqueda = columna;
+    FCampoOrdenacion = campoDe(columna);
     if (!texto.isEmpty()) {
         FTextoScan = texto;
+        Auxtecleado.clear();
         cargar();
     }
+}
+
+QString BusquedaScan::columnaBusqueda() const
+{
+    if (!m_columnaBusqueda.isEmpty()) return m_columnaBusqueda;
+    return FTipoOrdenacion == 0 ? FScanCampoCodigo : FScanCampoNombre;
 }
 
 void BusquedaScan::elegirTarifa(int indice)

@@ -100,7 +100,11 @@ public:
     // How many leading characters of the search text are the ignored-code wildcards.
     int caracteresIgnorados() const { return m_p.Caract_Ignorar_Codigo; }
     bool esGrande() const { return m_p.VerGrande; }
+    // Whether the text the window opens with filters the list (else it is only positioned on).
     bool filtraComoGrande() const { return m_p.VerGrande || m_p.Funcionamiento_Grande; }
+    // Whether typing in the search box keeps the text as pending and, with the automatic search
+    // on, reloads with it: every window except a large one working as large.
+    bool tecleoPendiente() const { return !m_p.VerGrande || !m_p.Funcionamiento_Grande; }
 
     QString caption() const;
     int anchoVentana() const;
@@ -124,12 +128,22 @@ public:
     QString ultimoError() const { return m_error; }
     SentenciasScan sentencias() const;
 
-    // F2 / F4 / F5: mode 0 / 1 / 2 with the search box's text, and reload. These reload the
-    // list only; the window counts afterwards (contar) so the first page shows first.
+    // F2 / F4 / F5: mode 0 / 1 / 2 filtering by the search box's text, in a small window too,
+    // and reload. These reload the list only; the window counts afterwards (contar) so the
+    // first page shows first.
     void cambiarModo(int modo, const QString &texto);
-    // An entry of "Otras Búsquedas por Scan": its column becomes the search column; entries 1
-    // and 2 are modes 0 and 1, later ones mode 2 with `textoPedido`. Reloads with a text.
+    // A text typed in the search box. Where typing is kept as pending (tecleoPendiente) and
+    // the automatic search is on, a text longer than 4 characters becomes the search text and
+    // the list reloads in the current mode: true. Otherwise nothing is loaded (false) and the
+    // window only positions the list on the text.
+    bool tecleado(const QString &texto);
+    // An entry of "Otras Búsquedas por Scan": its column (OrigenFormatoCampos, else the grid
+    // column; with the alias in front when it has none) becomes the search column; entries 1
+    // and 2 are modes 0 and 1, later ones mode 2 with the text the window asked for. Reloads
+    // with a text.
     void elegirOtraBusqueda(int indice, const QString &texto);
+    // The column the current search compares (the mode's own, or the chosen entry's).
+    QString columnaBusqueda() const;
     void elegirTarifa(int indice);
     // Positions the list on the first row whose FCampoOrdenacion begins with the text.
     bool posicionar(const QString &texto);

@@ -98,8 +98,7 @@ SentenciasScan sentenciasScanGenerico(const PeticionScanGenerico &p, const Conte
     const QString buscada = columnaBusquedaGenerico(p);
     if (!p.texto.isEmpty())
         w.anadir(condicionBusqueda(buscada, p.texto,
-                                   p.modo == 0 && tabla != kSeries ? TipoPatron::Contiene
-                                                                   : TipoPatron::Prefijo,
+                                   p.modo == 0 ? TipoPatron::Contiene : TipoPatron::Prefijo,
                                    VariantesPatron::TresTextos));
     if (p.filtrarGrupo) {
         w.anadir(QStringLiteral("(%1.GRUPOEMPRESAS = :ParFiltroGrupoEmpresas)").arg(tabla));

@@ -36,7 +36,8 @@ ContextoScan contextoScanDe(const EstadoCompartido &estado, int empresaCliente, 
 
 // TScanForm: a table given by its columns ("field#width#title"; first = code, second = name),
 // the result column and the search text. Modes: 0 contains in the name, 1 name prefix,
-// 2 code prefix (serial numbers always search their first column).
+// 2 code prefix. Serial numbers always search their first column, by the mode's pattern: a
+// part of the serial in mode 0, its beginning in modes 1 and 2.
 struct PeticionScanGenerico
 {
     int modo = 2;

@@ -101,11 +101,25 @@ bool TScanForm::otraBusqueda(int indice)
     return !EditBusqueda->text().isEmpty();
 }
 
+std::optional<int> modoScanGenerico(int tecla)
+{
+    switch (tecla) {
+    case Qt::Key_F2:
+        return 2;
+    case Qt::Key_F4:
+        return 1;
+    case Qt::Key_F5:
+        return 0;
+    default:
+        return std::nullopt;
+    }
+}
+
 std::optional<QVariant> AbrirScanGenerico(int tipoOrdenacion, Transaccion &transaccion,
                                           const QStringList &columnas,
                                           const QString &campoResultado, const QString &textoScan,
                                           const QString &tabla, const ContextoScan &contexto,
-                                          QWidget *parent,
+                                          const FiltroEmpresaScan &filtro, QWidget *parent,
                                           const std::function<int(TScanForm &)> &mostrar)
 {
     TScanForm f(parent);
@@ -114,6 +128,9 @@ std::optional<QVariant> AbrirScanGenerico(int tipoOrdenacion, Transaccion &trans
     f.FNombreTabla = tabla;
     f.FCampoResultado = campoResultado;
     f.FTextoScan = textoScan;
+    f.FiltrarGrupoEmpresas = filtro.porGrupo;
+    f.FiltrarEmpresa = filtro.porEmpresa;
+    f.ValorGrupoEmpresas = filtro.valor;
     f.contexto = contexto;
     f.configurar(columnas);
     const int r = mostrar ? mostrar(f) : f.exec();

@@ -40,14 +40,28 @@ private:
     QString m_columnaBusqueda;
 };
 
-// Prepares and shows TScanForm: mode (F2 gives 2, F4 gives 1, F5 gives 0), the transaction,
-// the column descriptions, the result column, the search text and the table. The context
-// carries the main window's RepetidosSN and ConStock. Returns the result column's value of the
-// chosen row, nothing when cancelled. `mostrar` replaces exec (tests).
+// The company filters of a generic search: the table's GRUPOEMPRESAS and / or EMPRESA compared
+// with one id (the working group or company).
+struct FiltroEmpresaScan
+{
+    bool porGrupo = false;
+    bool porEmpresa = false;
+    int valor = 0;
+};
+
+// The mode a key opens the generic search with: F2 2 (code), F4 1 (name), F5 0 (contains);
+// nothing for another key.
+std::optional<int> modoScanGenerico(int tecla);
+
+// Prepares and shows TScanForm: mode (see modoScanGenerico), the transaction, the column
+// descriptions, the result column, the search text and the table. The context carries the main
+// window's RepetidosSN and ConStock. Returns the result column's value of the chosen row,
+// nothing when cancelled. `mostrar` replaces exec (tests).
 std::optional<QVariant> AbrirScanGenerico(int tipoOrdenacion, Transaccion &transaccion,
                                           const QStringList &columnas,
                                           const QString &campoResultado, const QString &textoScan,
                                           const QString &tabla, const ContextoScan &contexto,
+                                          const FiltroEmpresaScan &filtro = {},
                                           QWidget *parent = nullptr,
                                           const std::function<int(TScanForm &)> &mostrar = {});
 

@@ -224,7 +224,7 @@ void TbvScan::Inicializar(const ParametrosScan &p)
     BotonF6->setVisible(m_busqueda->f6Visible());
     BotonF6->setText(m_busqueda->textoF6());
     CheckDescatalogados->setVisible(m_busqueda->descatalogadosVisible());
-    CheckAutoscan->setVisible(!m_busqueda->filtraComoGrande());
+    CheckAutoscan->setVisible(m_busqueda->tecleoPendiente());
     EditBusqueda->setText(m_busqueda->FTextoScan.isEmpty() ? m_busqueda->Auxtecleado
                                                            : m_busqueda->FTextoScan);
     actualizarTextos();
@@ -308,13 +308,9 @@ void TbvScan::otraBusqueda(int indice)
 
 void TbvScan::textoEditado(const QString &texto)
 {
-    if (!m_busqueda->filtraComoGrande()) {
-        m_busqueda->Auxtecleado = texto;
-        if (m_busqueda->AutoScan && texto.size() > 4) {
-            m_busqueda->cargar();
-            recontar();
-            return;
-        }
+    if (m_busqueda->tecleado(texto)) {
+        recontar();
+        return;
     }
     if (m_busqueda->posicionar(texto)) sincronizarRejilla();
 }

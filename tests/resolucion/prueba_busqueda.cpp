@@ -393,4 +393,174 @@ TEST_F(Busquedas, SentenciasDeLasVentanasGenericas)
     filas(sentenciasScanArticulos(a, c));
     c.TipoEscaneo = 0;
     EXPECT_GT(filas(sentenciasScanArticulos(a, c)), 0);
+
+    // The generic window over the serial numbers, mode 0: a part of the serial, in any case.
+    PeticionScanGenerico s;
+    s.modo = 0;
+    s.tabla = L("NUMEROSSERIE");
+    s.columnas = analizarFormatoCampos({L("NUMEROSERIE#25#Nº Serie"), L("ARTICULO#10#Artículo")},
+                                       QLatin1Char('#'));
+    s.campoResultado = L("IDNUMEROSSERIE");
+    s.texto = valor("SELECT FIRST 1 NUMEROSERIE FROM NUMEROSSERIE WHERE DISPONIBLE = 0 AND "
+                    "ESTADO IS NULL ORDER BY IDNUMEROSSERIE")
+                  .toString()
+                  .mid(2, 5)
+                  .toLower();
+    c = ContextoScan{};
+    const int enMedio = Sentencia::ejecutarUna(
+                            bd->transaccion(),
+                            L("SELECT COUNT(*) FROM NUMEROSSERIE WHERE (NUMEROSERIE LIKE :P OR "
+                              "NUMEROSERIE LIKE UPPER(:P)) AND DISPONIBLE = 0 AND ESTADO IS NULL"),
+                            {{L("P"), L("%") + s.texto + L("%")}})
+                            .value(0)
+                            .toInt();
+    EXPECT_GT(enMedio, 0);
+    EXPECT_EQ(filas(sentenciasScanGenerico(s, c)), enMedio);
+}
+
+// The small window over the faults: what it lists after opening, after F2 / F4 / F5 and after
+// typing, by its working mode. Opening loads every fault and only stands on the text (unless
+// it works as large); the keys and the automatic search filter by the typed text.
+TEST_F(Busquedas, VentanaPequenaFiltraPorLoTecleado)
+{
+    const DefinicionBusqueda d = definicionBusqueda(TipoBusqueda::Averia);
+    ASSERT_FALSE(d.Ventana_Scan_Grande);
+    const int todas = valor("SELECT COUNT(*) FROM AVERIASLOCALIZACIONES WHERE TIPO = 'A'").toInt();
+    auto cuenta = [&](const char *donde) {
+        return valor((std::string("SELECT COUNT(*) FROM AVERIASLOCALIZACIONES "
+                                  "WHERE TIPO = 'A' AND ") +
+                      donde)
+                         .c_str())
+            .toInt();
+    };
+    enum class Accion { Abrir, Tecla, Teclear };
+    struct Caso
+    {
+        const char *nombre;
+        bool grande, funcionamientoGrande;
+        int modo;
+        const char *alAbrir;
+        Accion accion;
+        int modoTecla; // F2 0, F4 1, F5 2
+        const char *texto;
+        bool autoScan;
+        int esperadas;
+        bool recargada; // what tecleado() answers
+        const char *pendiente;
+    };
+    const Caso casos[] = {
+        {"al abrir lo tecleado sólo posiciona", false, false, 1, "Se", Accion::Abrir, 0, "",
+         false, todas, false, "Se"},
+        {"funcionando como grande filtra al abrir", false, true, 1, "Se", Accion::Abrir, 0, "",
+         false, cuenta("NOMBRE STARTING WITH 'Se'"), false, ""},
+        {"F2 filtra por el código", false, false, 1, "", Accion::Tecla, 0, "p", false,
+         cuenta("CODIGO STARTING WITH 'P'"), false, ""},
+        {"F4 filtra por el nombre", false, false, 2, "Se", Accion::Tecla, 1, "Se", false,
+         cuenta("NOMBRE STARTING WITH 'Se'"), false, ""},
+        {"F5 filtra por una parte del nombre", false, false, 1, "", Accion::Tecla, 2, "carga",
+         false, cuenta("NOMBRE LIKE '%carga%'"), false, ""},
+        {"autoscan con más de 4 letras recarga filtrando", false, false, 2, "", Accion::Teclear,
+         0, "carga", true, cuenta("NOMBRE LIKE '%carga%'"), true, "carga"},
+        {"autoscan con 4 letras no recarga", false, false, 2, "", Accion::Teclear, 0, "carg",
+         true, todas, false, "carg"},
+        {"sin autoscan no recarga", false, false, 2, "", Accion::Teclear, 0, "carga", false,
+         todas, false, "carga"},
+        {"pequeña funcionando como grande: lo tecleado recarga", false, true, 2, "",
+         Accion::Teclear, 0, "carga", true, cuenta("NOMBRE LIKE '%carga%'"), true, "carga"},
+        {"grande funcionando como grande: lo tecleado sólo posiciona", true, true, 2, "",
+         Accion::Teclear, 0, "carga", true, todas, false, ""},
+    };
+    ASSERT_EQ(cuenta("NOMBRE LIKE '%carga%'"), 2);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ParametrosScan p;
+        p.VerGrande = c.grande;
+        p.Funcionamiento_Grande = c.funcionamientoGrande;
+        p.DataBase = &bd->transaccion();
+        p.FormatoCampos = d.FormatoCampos;
+        p.TextoSQL = d.SQL;
+        p.GrupoEmpresas = 1;
+        p.UsarGrupoEmpresas = true;
+        p.TipoOrdenacion = c.modo;
+        p.TextoScan = L(c.alAbrir);
+        BusquedaScan b;
+        b.Inicializar(p);
+        b.cargar(true);
+        ASSERT_TRUE(b.lista()->activo());
+        b.AutoScan = c.autoScan;
+        if (c.accion == Accion::Tecla) b.cambiarModo(c.modoTecla, L(c.texto));
+        if (c.accion == Accion::Teclear) EXPECT_EQ(b.tecleado(L(c.texto)), c.recargada);
+        EXPECT_EQ(b.Auxtecleado, L(c.pendiente));
+        ASSERT_TRUE(b.lista()->activo());
+        if (!b.Auxtecleado.isEmpty() && c.accion == Accion::Abrir) {
+            EXPECT_TRUE(b.lista()->campo(QStringLiteral("NOMBRE")).comoTexto().startsWith(
+                L(c.alAbrir)));
+        }
+        b.lista()->leerTodo();
+        EXPECT_EQ(b.lista()->recuento(), c.esperadas);
+        b.contar();
+        EXPECT_EQ(b.textoRegistros(), TextosScan::Registros + QString::number(c.esperadas));
+    }
+    EXPECT_TRUE(mensajes.avisos.isEmpty()) << mensajes.avisos.join(L("\n")).toStdString();
+}
+
+// "Otras Búsquedas por Scan" over the demo articles with configured columns: entry 1 lists
+// the articles whose EAN begins with the text, entry 2 those whose supplier reference does.
+TEST_F(Busquedas, OtrasBusquedasPorSuColumnaConfigurada)
+{
+    const DefinicionBusqueda d = definicionBusqueda(TipoBusqueda::Articulo);
+    const QString ean =
+        valor("SELECT FIRST 1 CODIGOEAN FROM ARTICULOS WHERE CODIGOEAN <> '' AND "
+              "DESCATALOGADO = 0 ORDER BY IDARTICULOS")
+            .toString()
+            .left(9);
+    const QString referencia =
+        valor("SELECT FIRST 1 REFERENCIAPROVEEDOR FROM ARTICULOS WHERE REFERENCIAPROVEEDOR <> '' "
+              "AND DESCATALOGADO = 0 ORDER BY IDARTICULOS")
+            .toString()
+            .left(4);
+    ASSERT_FALSE(ean.isEmpty());
+    ASSERT_FALSE(referencia.isEmpty());
+    auto cuenta = [&](const char *columna, const QString &prefijo) {
+        return Sentencia::ejecutarUna(
+                   bd->transaccion(),
+                   QStringLiteral("SELECT COUNT(*) FROM ARTICULOS WHERE DESCATALOGADO = 0 AND "
+                                  "UPPER(%1) STARTING WITH UPPER(:P)")
+                       .arg(QString::fromLatin1(columna)),
+                   {{QStringLiteral("P"), prefijo}})
+            .value(0)
+            .toInt();
+    };
+    ParametrosScan p;
+    p.Articulos = true;
+    p.Repetidos = true;
+    p.DataBase = &bd->transaccion();
+    p.FormatoCampos = d.FormatoCampos;
+    p.OrigenFormatoCampos = QStringList{L("CODIGOEAN"), L("A.REFERENCIAPROVEEDOR")};
+    p.TextoSQL = d.SQL;
+    BusquedaScan b;
+    b.Inicializar(p);
+    struct Caso
+    {
+        int entrada;
+        QString texto;
+        const char *columna;
+        int modo;
+    };
+    const Caso casos[] = {{0, ean, "CODIGOEAN", 0}, {1, referencia.toLower(), "REFERENCIAPROVEEDOR", 1}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.columna);
+        b.elegirOtraBusqueda(c.entrada, c.texto);
+        ASSERT_TRUE(b.lista()->activo());
+        EXPECT_EQ(b.FTipoOrdenacion, c.modo);
+        b.lista()->leerTodo();
+        const int esperadas = cuenta(c.columna, c.texto);
+        EXPECT_GT(esperadas, 0);
+        EXPECT_EQ(b.lista()->recuento(), esperadas);
+        for (int i = 0; i < b.lista()->recuento(); ++i) {
+            b.lista()->moverA(i);
+            EXPECT_TRUE(b.lista()->campo(L(c.columna)).comoTexto().startsWith(
+                c.texto, Qt::CaseInsensitive));
+        }
+    }
 }

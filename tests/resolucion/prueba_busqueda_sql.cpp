@@ -1,4 +1,5 @@
 #include "BusquedaScan.h"
+#include "BusquedaScanGenerico.h"
 #include "BusquedaSql.h"
 #include "ErrorBaseDatos.h"
 
@@ -215,4 +216,90 @@ TEST(BusquedaScan, Inicializacion)
     p.UsarDatosAuxiliares = false;
     b.Inicializar(p);
     EXPECT_EQ(b.anchoVentana(), 450);
+}
+
+// "Otras Búsquedas por Scan": every entry searches its own configured column (the grid column
+// when none is configured), with the alias in front when it has none; entry 1 by the beginning
+// of the text (mode 0), entry 2 too (mode 1), later entries by a part of it (mode 2).
+TEST(BusquedaScan, OtrasBusquedasPorSuColumna)
+{
+    const QStringList articulos =
+        lineas({"SELECT A.CODIGO,", "A.NOMBRE, A.CODIGOEAN, A.REFERENCIAPROVEEDOR",
+                "FROM ARTICULOS A"});
+    const QStringList almacenes = lineas({"SELECT CODIGO,", "NOMBRE, NIF", "FROM ALMACENES"});
+    const QStringList origenes = lineas({"CODIGOEAN", "A.REFERENCIAPROVEEDOR", "NOMBRE"});
+    struct Caso
+    {
+        const char *nombre;
+        QStringList sql;
+        QStringList origen;
+        int entrada;
+        const char *columna;
+        int modo;
+        const char *patron;
+    };
+    const Caso casos[] = {
+        {"entrada 1, su columna sin alias", articulos, origenes, 0, "A.CODIGOEAN", 0, "x%"},
+        {"entrada 2, su columna con alias", articulos, origenes, 1, "A.REFERENCIAPROVEEDOR", 1,
+         "x%"},
+        {"entrada 3, contiene", articulos, origenes, 2, "A.NOMBRE", 2, "%x%"},
+        {"entrada 1 sin columnas configuradas", articulos, {}, 0, "A.CODIGO", 0, "x%"},
+        {"entrada 3 sin columnas configuradas", articulos, {}, 2, "A.CODIGOEAN", 2, "%x%"},
+        {"tabla sin alias", almacenes, lineas({"NIF", "NOMBRE"}), 0, "ALMACENES.NIF", 0, "x%"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ParametrosScan p;
+        p.TextoSQL = c.sql;
+        p.FormatoCampos =
+            lineas({"CODIGO@18@Código", "NOMBRE@50@Nombre", "CODIGOEAN@18@Código EAN"});
+        p.OrigenFormatoCampos = c.origen;
+        p.TipoOrdenacion = c.entrada == 0 ? 1 : 0; // another mode than the entry's
+        BusquedaScan b;
+        b.Inicializar(p);
+        b.elegirOtraBusqueda(c.entrada, QString()); // no text: nothing is loaded yet
+        b.FTextoScan = L("x");
+        EXPECT_EQ(b.FTipoOrdenacion, c.modo);
+        EXPECT_EQ(b.columnaBusqueda(), L(c.columna));
+        EXPECT_EQ(b.FCampoOrdenacion, L(c.columna).section(QLatin1Char('.'), -1));
+        const SentenciasScan s = b.sentencias();
+        EXPECT_TRUE(s.lista.texto().contains(L(c.columna) + L(" LIKE CAST(:ParBusqueda1")))
+            << s.lista.texto().toStdString();
+        EXPECT_EQ(s.lista.parametros.value(L("ParBusqueda1")).toString(), L(c.patron));
+        EXPECT_EQ(s.cuenta.parametros, s.lista.parametros);
+    }
+}
+
+// The generic window (TScanForm) by mode: 0 a part of the name, 1 the name's beginning, 2 the
+// code's beginning; serial numbers always search the serial, a part of it in mode 0.
+TEST(BusquedaSql, ModosDeLaVentanaGenerica)
+{
+    struct Caso
+    {
+        const char *tabla;
+        int modo;
+        const char *columna;
+        const char *patron;
+    };
+    const Caso casos[] = {
+        {"NUMEROSSERIE", 0, "NUMEROSERIE", "%ab%"}, {"NUMEROSSERIE", 1, "NUMEROSERIE", "ab%"},
+        {"NUMEROSSERIE", 2, "NUMEROSERIE", "ab%"},  {"CLIENTES", 0, "NOMBRE", "%ab%"},
+        {"CLIENTES", 1, "NOMBRE", "ab%"},           {"CLIENTES", 2, "CODIGO", "ab%"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.tabla) + " modo " + std::to_string(c.modo));
+        PeticionScanGenerico g;
+        g.modo = c.modo;
+        g.tabla = L(c.tabla);
+        const QString primera = g.tabla == L("CLIENTES") ? L("CODIGO") : L("NUMEROSERIE");
+        g.columnas = analizarFormatoCampos({primera + L("#18#Primera"), L("NOMBRE#35#Nombre")},
+                                           QLatin1Char('#'));
+        g.texto = L("ab");
+        const SentenciasScan s = sentenciasScanGenerico(g, ContextoScan{});
+        EXPECT_TRUE(s.lista.texto().contains(L("WHERE (") + L(c.columna) + L(" LIKE CAST(")) ||
+                    s.lista.texto().contains(L("WHERE ((") + L(c.columna) + L(" STARTING WITH")))
+            << s.lista.texto().toStdString();
+        EXPECT_EQ(s.lista.parametros.value(L("ParBusqueda1")).toString(), L(c.patron));
+        EXPECT_EQ(s.lista.lineas.last(), L("ORDER BY ") + L(c.columna));
+    }
 }

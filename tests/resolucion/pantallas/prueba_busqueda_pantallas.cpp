@@ -253,6 +253,74 @@ TEST_F(PantallaBusquedas, CapturaVentanaGrandeArticulos)
     }
 }
 
+// The small window of a fault field, by keys only: F5 opens it with every fault, standing on
+// the typed text; F5 in the window filters by a part of the name; with the automatic search
+// switched on, a fifth letter typed reloads with the text; Enter takes the fault.
+TEST_F(PantallaBusquedas, VentanaPequenaConElTeclado)
+{
+    edit->configurar(definicionBusqueda(TipoBusqueda::Averia), {bd->transaccion(), 1, 1});
+    const int todas = valor("SELECT COUNT(*) FROM AVERIASLOCALIZACIONES WHERE TIPO = 'A'").toInt();
+    ASSERT_GT(todas, 2);
+    struct Vista
+    {
+        int filas;
+        QString registros;
+    };
+    QList<Vista> vistas;
+    bool otrasVisibles = true, autoscanVisible = false;
+    edit->mostrarVentana = [&](TbvScan &v) {
+        v.show();
+        QApplication::setActiveWindow(&v);
+        QApplication::processEvents();
+        auto mirar = [&] {
+            QApplication::processEvents(); // the count follows the list
+            v.lista()->leerTodo();
+            vistas.append({v.lista()->recuento(), v.LabelRegistros->text()});
+        };
+        otrasVisibles = v.GrupoOtrasBusquedas->isVisible();
+        autoscanVisible = v.CheckAutoscan->isVisible();
+        mirar();
+        QTest::keyClick(v.EditBusqueda, Qt::Key_F5);
+        mirar();
+        // "Desactivar autoscan" ticked and unticked turns the automatic search on.
+        QTest::mouseClick(v.CheckAutoscan, Qt::LeftButton);
+        QTest::mouseClick(v.CheckAutoscan, Qt::LeftButton);
+        v.EditBusqueda->setFocus();
+        QTest::keyClick(v.EditBusqueda, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(v.EditBusqueda, L("sobr"));
+        mirar();
+        QTest::keyClicks(v.EditBusqueda, L("e"));
+        mirar();
+        QTest::keyClick(v.EditBusqueda, Qt::Key_Return);
+        return v.result();
+    };
+    QTest::keyClicks(edit, L("carga"));
+    QTest::keyClick(edit, Qt::Key_F5);
+    EXPECT_FALSE(otrasVisibles);
+    EXPECT_TRUE(autoscanVisible);
+    ASSERT_EQ(vistas.size(), 4);
+    const int carga = valor("SELECT COUNT(*) FROM AVERIASLOCALIZACIONES WHERE TIPO = 'A' AND "
+                            "NOMBRE LIKE '%carga%'")
+                          .toInt();
+    const int sobre = valor("SELECT COUNT(*) FROM AVERIASLOCALIZACIONES WHERE TIPO = 'A' AND "
+                            "NOMBRE LIKE '%sobre%'")
+                          .toInt();
+    ASSERT_EQ(sobre, 1);
+    const struct
+    {
+        const char *paso;
+        int filas;
+    } esperado[] = {{"al abrir", todas}, {"F5", carga}, {"4 letras", carga}, {"5 letras", sobre}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(esperado[i].paso);
+        EXPECT_EQ(vistas[i].filas, esperado[i].filas);
+        EXPECT_EQ(vistas[i].registros, L("Nº Reg: ") + QString::number(esperado[i].filas));
+    }
+    EXPECT_EQ(edit->text(), L("CALO"));
+    EXPECT_EQ(confirmaciones, 1);
+    EXPECT_TRUE(mensajes.avisos.isEmpty()) << mensajes.avisos.join(L("\n")).toStdString();
+}
+
 // The other searches of the window: an entry after the second asks its text; F6 hands the
 // search text and the current code to the screen.
 TEST_F(PantallaBusquedas, OtrasBusquedasYF6)
@@ -300,7 +368,7 @@ TEST_F(PantallaBusquedas, AbrirScanGenericoClientes)
     ContextoScan c;
     QString titulo, registros;
     auto r = AbrirScanGenerico(1, bd->transaccion(), columnas, L("IDCLIENTES"), L("Antonio Moreno"),
-                               L("CLIENTES"), c, forma.get(), [&](TScanForm &f) {
+                               L("CLIENTES"), c, {}, forma.get(), [&](TScanForm &f) {
                                    f.show();
                                    QApplication::processEvents();
                                    registros = f.LabelRegistros->text();
@@ -311,7 +379,7 @@ TEST_F(PantallaBusquedas, AbrirScanGenericoClientes)
     EXPECT_EQ(r->toInt(), 4);
     EXPECT_EQ(registros, L("Nº Reg: 1"));
     r = AbrirScanGenerico(2, bd->transaccion(), columnas, L("IDCLIENTES"), L("C"), L("CLIENTES"), c,
-                          forma.get(), [&](TScanForm &f) {
+                          {}, forma.get(), [&](TScanForm &f) {
                               f.show();
                               QTest::keyClick(f.BotonCancelar, Qt::Key_Space);
                               return f.result();
