@@ -230,6 +230,13 @@ void FiltroLista::insertarRestriccionUsuario()
     insertarCondiciones({filtro::lineaRestriccionUsuario(ColumnaRestriccionUsuario, Usuario)});
 }
 
+QStringList FiltroLista::lineasCondicion() const
+{
+    const int w = lineaWhere();
+    if (w < 0 || w >= m_consulta.SQL.size() - 1) return {};
+    return m_consulta.SQL.mid(w + 1, m_consulta.SQL.size() - w - 2);
+}
+
 qint64 FiltroLista::contarRegistros() const
 {
     static const QRegularExpression from(QStringLiteral("\\bFROM\\s"),
@@ -275,6 +282,7 @@ bool FiltroLista::ControlarNumeroRegistros()
 void FiltroLista::abrirSinFiltro()
 {
     try {
+        m_busquedaPropia = false;
         if (!ReiniciarFiltro()) return;
         CondicionesActuales.clear();
         LegiblesActuales.clear();
@@ -288,6 +296,16 @@ void FiltroLista::abrirSinFiltro()
 bool FiltroLista::aplicarCondiciones(const QStringList &condiciones, const QStringList &legibles,
                                      const QStringList &columnas)
 {
+    if (!abrirConCondiciones(condiciones)) return false;
+    CondicionesActuales = condiciones;
+    LegiblesActuales = legibles;
+    Columnas.setVisibles(columnas);
+    m_busquedaPropia = true;
+    return true;
+}
+
+bool FiltroLista::abrirConCondiciones(const QStringList &condiciones)
+{
     try {
         const QStringList lineas = lineasSeguras(condiciones);
         if (!ReiniciarFiltro()) return false;
@@ -295,9 +313,6 @@ bool FiltroLista::aplicarCondiciones(const QStringList &condiciones, const QStri
         insertarRestriccionUsuario();
         fijarParametro();
         m_consulta.abrir();
-        CondicionesActuales = condiciones;
-        LegiblesActuales = legibles;
-        Columnas.setVisibles(columnas);
         return true;
     } catch (const ErrorBaseDatos &e) {
         TraducirErrorBaseDatos(e);
@@ -339,6 +354,7 @@ bool FiltroLista::aplicarFiltroGuardado(int id, bool comprobarRecuento)
         Columnas.setVisibles(f->columnas);
         NombreFiltroActivo = f->nombre;
         compartido.IdFiltroActivo = f->id;
+        m_busquedaPropia = false;
         return true;
     } catch (const OperacionAbortada &) {
     } catch (const ErrorFiltro &e) {
@@ -366,6 +382,14 @@ bool FiltroLista::ProcedureAplicarFiltro()
 void FiltroLista::abrirLista(const std::function<void()> &abrirNormal, const QVariant &idActual)
 {
     try {
+        if (m_busquedaPropia) {
+            // What the user built stays what he sees, whichever saved filter is in force or
+            // would open the list by default: coming back from the record reopens his search
+            // (with the rows added or changed there).
+            abrirConCondiciones(CondicionesActuales);
+            volverA(idActual);
+            return;
+        }
         auto &compartido = EstadoFiltrosCompartido::global();
         bool aplicado = false;
         // The filter in force may be another list's: this one then opens as if none were.
@@ -377,8 +401,14 @@ void FiltroLista::abrirLista(const std::function<void()> &abrirNormal, const QVa
             }
         }
         // Otherwise the list is opened again, open or not: coming back from the record shows
-        // the rows added or changed there.
+        // the rows added or changed there. A list kept to the user's rows opens so from the
+        // start, as "  &Inicial" leaves it; lines already there (the restriction itself, or a
+        // saved filter of this list applied before another list's came in force) stay.
         if (!aplicado) {
+            if (!ColumnaRestriccionUsuario.isEmpty() && lineasCondicion().isEmpty()) {
+                m_consulta.cerrar();
+                insertarRestriccionUsuario();
+            }
             if (abrirNormal)
                 abrirNormal();
             else {
@@ -396,6 +426,7 @@ void FiltroLista::abrirLista(const std::function<void()> &abrirNormal, const QVa
 bool FiltroLista::inicial()
 {
     try {
+        m_busquedaPropia = false;
         if (!ReiniciarFiltro()) return false;
         CondicionesActuales.clear();
         LegiblesActuales.clear();

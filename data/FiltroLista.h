@@ -116,7 +116,8 @@ public:
 
     // "&Aplicar" of the filter dialog: the conditions replace the list's and the list opens;
     // the grid shows the given columns (empty = the initial ones). On failure the error is
-    // shown and the list opens without conditions.
+    // shown and the list opens without conditions. Applied, they are the user's own search:
+    // the list keeps them each time it opens again, until "  &Inicial" or a saved filter.
     bool aplicarCondiciones(const QStringList &condiciones, const QStringList &legibles,
                             const QStringList &columnas = {});
     // A saved filter, when it belongs to this list: its conditions, sort and columns. With
@@ -125,13 +126,16 @@ public:
     bool aplicarFiltroGuardado(int id, bool comprobarRecuento);
     // The saved filter in force.
     bool ProcedureAplicarFiltro();
-    // The list mode: the filter in force, else the user's or a public default filter, else the
-    // screen's own opening. Then back to the row with that id. Errors are shown under
-    // "Error en Ir a Lista".
+    // The list mode: the user's own search when he built one, else the filter in force, else
+    // the user's or a public default filter, else the screen's own opening (with the user
+    // restriction when the list has one and no other conditions). Then back to the row with
+    // that id. Errors are shown under "Error en Ir a Lista".
     void abrirLista(const std::function<void()> &abrirNormal, const QVariant &idActual = {});
     // "  &Inicial": no conditions, no filter in force, the initial columns (saved), the user
     // restriction when configured; the list reopens.
     bool inicial();
+    // Whether the list shows a search the user built in the filter dialog.
+    bool busquedaPropia() const { return m_busquedaPropia; }
 
     // --- sorting; the cursor returns to the row it was on
     bool ordenar(bool ascendente, const QString &expresion);
@@ -157,6 +161,11 @@ private:
     int lineaWhere() const;
     void fijarParametro();
     void insertarRestriccionUsuario();
+    // The condition lines the statement holds now (between the "WHERE " line and the last).
+    QStringList lineasCondicion() const;
+    // The conditions, checked and written again, with the user restriction, and the list opened;
+    // on failure the error is shown and the list opens without conditions.
+    bool abrirConCondiciones(const QStringList &condiciones);
     QStringList lineasSeguras(const QStringList &condiciones) const;
     void agruparRestriccionFija();
     // After a failure: no conditions, the list opens as the screen's baseline.
@@ -168,6 +177,7 @@ private:
     QHash<QString, QString> m_origenes; // by upper-case field name, set by the screen
     mutable QHash<QString, InfoCampo> m_info;
     mutable QString m_sqlInfo; // the statement m_info was read from
+    bool m_busquedaPropia = false;
 };
 
 } // namespace rma

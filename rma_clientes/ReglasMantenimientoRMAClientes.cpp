@@ -7,6 +7,7 @@
 #include "PermisosUsuario.h"
 #include "Preferencias.h"
 #include "Sentencia.h"
+#include "SentenciasRMAClientes.h"
 #include "TDatos.h"
 #include "TDatosRMAClientes.h"
 #include "TDatosRMAProveedores.h"
@@ -39,6 +40,12 @@ ReglasMantenimientoRMAClientes::ReglasMantenimientoRMAClientes(TDatosRMAClientes
                                                                ContextoTrabajo &contexto)
     : m_rma(rma), m_contexto(contexto)
 {
+}
+
+QString ReglasMantenimientoRMAClientes::columnaRestriccionUsuario() const
+{
+    if (m_rma.preferencias().VerSoloUsuarioActivo_SN != 1) return {};
+    return SentenciasRMAClientes::origenesListaMantenimiento().value(QStringLiteral("USUALTA"));
 }
 
 void ReglasMantenimientoRMAClientes::prepararGrabacion(bool enviarPortesPagados)

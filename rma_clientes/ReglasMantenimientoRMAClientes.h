@@ -48,6 +48,10 @@ class ReglasMantenimientoRMAClientes
 public:
     ReglasMantenimientoRMAClientes(TDatosRMAClientes &rma, ContextoTrabajo &contexto);
 
+    // The list's column that keeps it to the RMAs the working user created (their user stamp),
+    // when the preference VerSoloUsuarioActivo_SN asks for it; empty = every user's RMAs.
+    QString columnaRestriccionUsuario() const;
+
     // The save button on a header in edit or insert: carriage mode, company, currency, the
     // RMA code to recompute and, for a new header, its open state and deadline.
     void prepararGrabacion(bool enviarPortesPagados);

@@ -154,6 +154,9 @@ void TFormMantenimientoRMAClientes::FormShow()
     ContextoTrabajo &ctx = *ContextoTrabajo::actual();
     const Preferencias &p = m_rma.preferencias();
     ModoMantenimiento = p.ModoLista == 1 ? 1 : 2;
+    // Before the base opens the list: "Visualizar SOLO datos del usuario Activo" keeps its
+    // opening, "  &Inicial" and every search to the user's RMAs, as the browse list is.
+    ColumnaRestriccionUsuario = m_reglas.columnaRestriccionUsuario();
     botonFormulario1->setToolTip(p.FormularioDefecto_1);
     botonFormulario2->setToolTip(p.FormularioDefecto_2);
     botonFormulario1->setVisible(p.IdFormularioDefecto_1 >= 1);

@@ -42,7 +42,6 @@ ControlFiltros *MantenimientoFiltros::control(TFormMantenimientoRMA &p)
             f.IdUsuario = ctx->IdUsuario;
             f.Usuario = ctx->Usuario;
         }
-        f.ColumnaRestriccionUsuario = p.ColumnaRestriccionUsuario;
         f.CamposCasilla = p.CamposCasilla;
         for (auto o = p.OrigenesCampos.constBegin(); o != p.OrigenesCampos.constEnd(); ++o)
             f.setOrigen(o.key(), o.value());
@@ -53,8 +52,10 @@ ControlFiltros *MantenimientoFiltros::control(TFormMantenimientoRMA &p)
         QObject::connect(c, &ControlFiltros::listaCambiada, &p,
                          [&p] { p.actualizarTextoOrden(); });
     }
-    // The working company may have changed since the screen was made.
+    // The working company may have changed since the screen was made, and a screen may set
+    // its user restriction when it is shown (from the preferences it reads then).
     c->filtro().ValorFiltroPrincipal = p.valorFiltroPrincipal();
+    c->filtro().ColumnaRestriccionUsuario = p.ColumnaRestriccionUsuario;
     return c;
 }
 

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 using namespace rma;
 using namespace rma::pruebas;
 
@@ -263,6 +266,97 @@ TEST_F(FiltroListaPrueba, RestriccionDelUsuarioActivo)
         aplicar(QStringLiteral("TEXTO"), filtro::lineaTexto(f->origen(QStringLiteral("TEXTO")),
                                                             QStringLiteral("c*"), false)));
     EXPECT_EQ(ids(), QSet<int>{29});
+}
+
+// With the user restriction the list is the user's rows from its first opening, as after
+// "Inicial", and each later opening keeps the one restriction line; a saved filter does not add
+// it.
+TEST_F(FiltroListaPrueba, RestriccionDelUsuarioActivoDesdeLaPrimeraApertura)
+{
+    f->ColumnaRestriccionUsuario = QStringLiteral("PRUEBAFILTRO.USUALTA");
+    auto restricciones = [&] {
+        return std::count_if(q->SQL.cbegin(), q->SQL.cend(), [](const QString &l) {
+            return l.contains(QStringLiteral("USUALTA like"), Qt::CaseInsensitive);
+        });
+    };
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        f->abrirLista({});
+        EXPECT_EQ(ids(), QSet<int>{29});
+        EXPECT_EQ(restricciones(), 1);
+    }
+    const int id =
+        guardar(QStringLiteral("Cables"), {QStringLiteral(" AND ( (PRUEBAFILTRO.TEXTO like 'C%' ) ) ")},
+                7, true, false);
+    ASSERT_TRUE(f->aplicarFiltroGuardado(id, false));
+    EXPECT_EQ(ids(), (QSet<int>{29, 31}));
+    EXPECT_EQ(restricciones(), 0);
+    ASSERT_TRUE(f->inicial());
+    f->abrirLista({});
+    EXPECT_EQ(ids(), QSet<int>{29});
+    EXPECT_EQ(restricciones(), 1);
+    EXPECT_TRUE(mensajes.dialogos.empty());
+}
+
+// A search the user built stays what the list shows each time it opens again (coming back from
+// the record), whichever saved filter is in force or would open the list by default; "Inicial"
+// or a saved filter chosen by hand ends it.
+TEST_F(FiltroListaPrueba, LaBusquedaDelUsuarioSeMantieneAlAbrirDeNuevoLaLista)
+{
+    const QStringList cables{QStringLiteral(" AND ( (PRUEBAFILTRO.TEXTO like 'C%' ) ) ")};
+    struct Caso
+    {
+        const char *nombre;
+        int usuario;
+        bool privado, defecto;
+        // What puts the saved filter in its place before the search; the rows it shows.
+        std::function<void(int id)> antes;
+        QSet<int> filasAntes;
+    };
+    const Caso casos[] = {
+        {"ElegidoAMano", 7, true, false, [&](int id) { f->aplicarFiltroGuardado(id, false); },
+         {29, 31}},
+        {"DefectoDelUsuario", 7, true, true, [&](int) { f->abrirLista({}); }, {29, 31}},
+        {"DefectoPublico", 9, false, true, [&](int) { f->abrirLista({}); }, {29, 31}},
+        // After "Inicial" no filter is in force, but the default would open the list.
+        {"DefectoTrasInicial", 7, true, true, [&](int) { f->inicial(); }, {}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Sentencia::ejecutarUna(bd->transaccion(), QStringLiteral("DELETE FROM FILTROSBUSQUEDAS"));
+        EstadoFiltrosCompartido::global() = {};
+        ASSERT_TRUE(f->inicial());
+        const int id = guardar(QStringLiteral("Cables"), cables, c.usuario, c.privado, c.defecto);
+        c.antes(id);
+        if (!c.filasAntes.isEmpty()) EXPECT_EQ(ids(), c.filasAntes);
+
+        const LineaFiltro importe =
+            filtro::lineaNumero(f->origen(QStringLiteral("NUMERO")), QStringLiteral("20.000"), {});
+        ASSERT_TRUE(aplicar(QStringLiteral("NUMERO"), importe));
+        EXPECT_TRUE(f->busquedaPropia());
+        const QStringList legibles = f->LegiblesActuales;
+        for (int vez = 1; vez <= 2; ++vez) {
+            SCOPED_TRACE(vez);
+            f->abrirLista({}, 31);
+            EXPECT_EQ(ids(), QSet<int>{31});
+            EXPECT_EQ(q->campo(QStringLiteral("ID")).comoEntero(), 31);
+            EXPECT_EQ(f->LegiblesActuales, legibles);
+            EXPECT_TRUE(f->busquedaPropia());
+        }
+
+        // Chosen by hand, a saved filter replaces the search, and is what opens again.
+        ASSERT_TRUE(f->aplicarFiltroGuardado(id, false));
+        EXPECT_FALSE(f->busquedaPropia());
+        f->abrirLista({});
+        EXPECT_EQ(ids(), (QSet<int>{29, 31}));
+
+        // "Inicial" ends a search as well.
+        ASSERT_TRUE(aplicar(QStringLiteral("NUMERO"), importe));
+        ASSERT_TRUE(f->inicial());
+        EXPECT_FALSE(f->busquedaPropia());
+        EXPECT_EQ(ids().size(), kHostiles.size() + kParecidos.size() + 4);
+    }
+    EXPECT_TRUE(mensajes.dialogos.empty());
 }
 
 // Conditions written by hand or read from a shared saved filter, each with a trick that would

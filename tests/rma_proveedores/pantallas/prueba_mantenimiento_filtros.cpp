@@ -210,6 +210,72 @@ TEST_F(MantenimientoFiltrosPrueba, FiltroGuardadoSeEligeEnLaCajaYSoloLoVeSuLista
     EXPECT_EQ(titulos(o).size(), 7);
 }
 
+// A search built with "  &Buscar" while a saved filter is in force (chosen in the box, or the
+// list's default) is still the list after a visit to the record tab: the user keeps what he
+// built, and the box keeps saying no filter.
+TEST_F(MantenimientoFiltrosPrueba, LaBusquedaSobreviveALaFichaConUnFiltroGuardadoEnVigor)
+{
+    struct Caso
+    {
+        const char *nombre;
+        bool defecto;
+    };
+    for (const Caso c : {Caso{"ElegidoEnLaCaja", false}, Caso{"PorDefecto", true}}) {
+        SCOPED_TRACE(c.nombre);
+        bd->ejecutar({QStringLiteral("DELETE FROM FILTROSBUSQUEDAS")});
+        pantallas.clear();
+        EstadoFiltrosCompartido::global() = {};
+        FiltroGuardado g;
+        g.nombre = QStringLiteral("De Lugo");
+        g.nombreQuery = QStringLiteral("IBQAgencias");
+        g.clausulaWhere = {QStringLiteral(" AND ( (A.LOCALIDAD like 'Lugo' ) ) ")};
+        g.camposSeleccionados = {QStringLiteral("Localidad (Lugo) ")};
+        g.defecto = c.defecto;
+        const int id = FiltrosBusquedas(bd->transaccion()).insertar(g, 0);
+        bd->transaccion().commitRetaining();
+
+        TFormMantenimientoAgenciasPrueba &p = mostrar(*datos);
+        if (c.defecto) {
+            // This screen's list is opened by its creator: the default comes with the next
+            // opening.
+            p.PageControl()->setCurrentIndex(1);
+            p.PageControl()->setCurrentIndex(0);
+        } else {
+            p.comboFiltros()->setCurrentIndex(0);
+            Q_EMIT p.comboFiltros()->activated(0);
+        }
+        ASSERT_EQ(codigos(p), L("MRW NAC"));
+        ASSERT_EQ(TFormMantenimientoRMA::Compartido().IdFiltroActivo, id);
+
+        QTimer::singleShot(0, [] {
+            auto *d = qobject_cast<TFormDialogoFiltrarRMA *>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            d->seleccionarCampo(d->estado().indiceCampo(QStringLiteral("LOCALIDAD")));
+            d->EditTexto->setText(QStringLiteral("Madrid"));
+            d->BotonAnadir->click();
+            d->BotonAplicar->click();
+        });
+        p.botonLista(TextosMantenimiento::Buscar)->click();
+        ASSERT_EQ(codigos(p), L("SEU"));
+        EXPECT_TRUE(p.comboFiltros()->currentText().isEmpty());
+
+        for (int vez = 1; vez <= 2; ++vez) {
+            SCOPED_TRACE(vez);
+            p.PageControl()->setCurrentIndex(1);
+            p.PageControl()->setCurrentIndex(0);
+            EXPECT_EQ(codigos(p), L("SEU"));
+            EXPECT_TRUE(p.comboFiltros()->currentText().isEmpty());
+        }
+        EXPECT_EQ(MantenimientoFiltros::control(p)->filtro().LegiblesActuales,
+                  QStringList{QStringLiteral("Localidad (Madrid) ")});
+
+        // "  &Inicial" ends the search: every carrier.
+        p.botonLista(TextosMantenimiento::Inicial)->click();
+        EXPECT_EQ(codigos(p), L("MRW NAC SEU"));
+    }
+    EXPECT_TRUE(mensajes.dialogos.empty());
+}
+
 TEST_F(MantenimientoFiltrosPrueba, OrdenarPorTituloYPorLaColumnaActual)
 {
     TFormMantenimientoAgenciasPrueba &p = mostrar(*datos);
