@@ -263,8 +263,7 @@ void TFormDialogoFiltrarRMA::montar()
     ComboFiltro->view()->setToolTip(QStringLiteral("Filtro"));
     ComboFiltro->lineEdit()->setMaxLength(35);
     // A name picked from the list (or typed and confirmed with Enter) loads that filter.
-    connect(ComboFiltro, &QComboBox::activated, this,
-            [this](int indice) { cargarFiltro(indice); });
+    connect(ComboFiltro, &QComboBox::activated, this, [this](int indice) { cargarFiltro(indice); });
     auto *etFiltro = new QLabel(QStringLiteral("Filtro Act&ual: "), this);
     etFiltro->setBuddy(ComboFiltro);
 

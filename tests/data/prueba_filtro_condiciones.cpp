@@ -123,7 +123,8 @@ TEST(FiltroCondiciones, UnDesdeMayorQueElHastaSeRechaza)
          filtro::DesdeMayorQueHasta},
         // As numbers, not as text: "9" is less than "10" and "1.000" is a thousand.
         {"NumerosQueComoTextoIrianAlReves",
-         [&] { return filtro::lineaNumero(N, u"9"_s, u"10"_s); }, {}},
+         [&] { return filtro::lineaNumero(N, u"9"_s, u"10"_s); },
+         {}},
         {"MilesConPunto", [&] { return filtro::lineaNumero(N, u"1.000"_s, u"999,99"_s); },
          filtro::DesdeMayorQueHasta},
         {"DecimalesConComa", [&] { return filtro::lineaNumero(N, u"0,5"_s, u"0,25"_s); },
@@ -138,7 +139,8 @@ TEST(FiltroCondiciones, UnDesdeMayorQueElHastaSeRechaza)
         {"AnoSiguiente",
          [&] { return filtro::lineaFecha(F, QDate(2025, 1, 1), QDate(2024, 12, 31)); },
          filtro::DesdePosteriorAHasta},
-        {"UnSoloDia", [&] { return filtro::lineaFecha(F, QDate(2024, 3, 5), QDate(2024, 3, 5)); },
+        {"UnSoloDia",
+         [&] { return filtro::lineaFecha(F, QDate(2024, 3, 5), QDate(2024, 3, 5)); },
          {}},
     };
     for (const Caso &c : casos) {

@@ -286,8 +286,8 @@ TEST_F(FiltroListaPrueba, RestriccionDelUsuarioActivoDesdeLaPrimeraApertura)
         EXPECT_EQ(restricciones(), 1);
     }
     const int id =
-        guardar(QStringLiteral("Cables"), {QStringLiteral(" AND ( (PRUEBAFILTRO.TEXTO like 'C%' ) ) ")},
-                7, true, false);
+        guardar(QStringLiteral("Cables"),
+                {QStringLiteral(" AND ( (PRUEBAFILTRO.TEXTO like 'C%' ) ) ")}, 7, true, false);
     ASSERT_TRUE(f->aplicarFiltroGuardado(id, false));
     EXPECT_EQ(ids(), (QSet<int>{29, 31}));
     EXPECT_EQ(restricciones(), 0);
@@ -314,7 +314,11 @@ TEST_F(FiltroListaPrueba, LaBusquedaDelUsuarioSeMantieneAlAbrirDeNuevoLaLista)
         QSet<int> filasAntes;
     };
     const Caso casos[] = {
-        {"ElegidoAMano", 7, true, false, [&](int id) { f->aplicarFiltroGuardado(id, false); },
+        {"ElegidoAMano",
+         7,
+         true,
+         false,
+         [&](int id) { f->aplicarFiltroGuardado(id, false); },
          {29, 31}},
         {"DefectoDelUsuario", 7, true, true, [&](int) { f->abrirLista({}); }, {29, 31}},
         {"DefectoPublico", 9, false, true, [&](int) { f->abrirLista({}); }, {29, 31}},

@@ -13,9 +13,9 @@
 #include "TFormModoExperto.h"
 #include "TbvIBQuery.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -133,7 +133,8 @@ TEST(FiltroDialogosInsertar, SinNombreNoSeAceptaYSigueAbierto)
         EXPECT_NE(d.result(), QDialog::Accepted);
         ASSERT_FALSE(mensajes.dialogos.empty());
         EXPECT_EQ(mensajes.ultimo().titulo, QStringLiteral("Aviso"));
-        EXPECT_EQ(mensajes.ultimo().texto, QStringLiteral("Debe indicar un nombre para el filtro."));
+        EXPECT_EQ(mensajes.ultimo().texto,
+                  QStringLiteral("Debe indicar un nombre para el filtro."));
         EXPECT_EQ(d.Paginas->currentIndex(), 0);
         d.Paginas->setCurrentIndex(2);
     }
@@ -151,8 +152,8 @@ TEST(FiltroDialogosColumnas, LasFlechasDeOrdenDicenOrdenaLasColumnas)
     TFormSeleccionColumnas columnas(kIniciales, {});
     TFormSeleccionColumnasRMA orden(kIniciales);
     TFormInsertarFiltro insertar(FiltroGuardado(), kIniciales, 7);
-    for (SelectorDosListas *s : {columnas.Selector, orden.Selector, insertar.SelectorColumnas,
-                                 insertar.SelectorOrden}) {
+    for (SelectorDosListas *s :
+         {columnas.Selector, orden.Selector, insertar.SelectorColumnas, insertar.SelectorOrden}) {
         SCOPED_TRACE(s->objectName().toStdString());
         EXPECT_EQ(s->BotonSubir->toolTip(), QStringLiteral("Ordena las columnas"));
         EXPECT_EQ(s->BotonBajar->toolTip(), QStringLiteral("Ordena las columnas"));
@@ -311,10 +312,12 @@ TEST_F(FiltroDialogosBD, ElegirUnNombreEnFiltroActualCargaElFiltro)
         g.camposOrdenacion = {QStringLiteral("NUMERO")};
         return f.filtros().insertar(g, 7);
     };
-    const int rojos = guardar(QStringLiteral("Rojos"), QStringLiteral(" AND ( (PRUEBAFILTRO.TEXTO like 'rojo' ) ) "),
+    const int rojos = guardar(QStringLiteral("Rojos"),
+                              QStringLiteral(" AND ( (PRUEBAFILTRO.TEXTO like 'rojo' ) ) "),
                               QStringLiteral("Texto (rojo) "), q->objectName());
-    const int azules = guardar(QStringLiteral("Azules"), QStringLiteral(" AND ( PRUEBAFILTRO.ID = 3 ) "),
-                               QStringLiteral("Número (3) "), q->objectName());
+    const int azules =
+        guardar(QStringLiteral("Azules"), QStringLiteral(" AND ( PRUEBAFILTRO.ID = 3 ) "),
+                QStringLiteral("Número (3) "), q->objectName());
     guardar(QStringLiteral("Ajeno"), QStringLiteral(" AND ( X.ID = 1 ) "), QStringLiteral("X (1) "),
             QStringLiteral("IBQOtra"));
 
@@ -338,8 +341,7 @@ TEST_F(FiltroDialogosBD, ElegirUnNombreEnFiltroActualCargaElFiltro)
     QTest::keyClicks(d.ComboFiltro->lineEdit(), QStringLiteral("Azules"));
     QTest::keyClick(d.ComboFiltro->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(d.estado().idFiltro, azules);
-    EXPECT_EQ(d.estado().condiciones,
-              QStringList{QStringLiteral(" AND ( PRUEBAFILTRO.ID = 3 ) ")});
+    EXPECT_EQ(d.estado().condiciones, QStringList{QStringLiteral(" AND ( PRUEBAFILTRO.ID = 3 ) ")});
     EXPECT_EQ(d.ListaLineas->item(0)->text(), QStringLiteral("Número (3) "));
 
     // A new name is the name of a filter to store, not an entry of the list.
@@ -418,7 +420,8 @@ TEST_F(FiltroDialogosBD, UnFiltroSinNombreNoSeGuarda)
     for (const QString &vacio : {QString(), QStringLiteral("   ")}) {
         nombre = vacio;
         d.BotonGuardar->click();
-        EXPECT_EQ(mensajes.ultimo().texto, QStringLiteral("Debe indicar un nombre para el filtro."));
+        EXPECT_EQ(mensajes.ultimo().texto,
+                  QStringLiteral("Debe indicar un nombre para el filtro."));
         EXPECT_TRUE(f.filtrosOfrecidos().isEmpty());
         EXPECT_EQ(d.BotonGuardar->text(), QStringLiteral("Guardar"));
     }

@@ -93,8 +93,7 @@ TEST_P(ListaUsuarioActivo, LaListaSeLimitaALasCabecerasDelUsuarioEnCadaApertura)
 
 INSTANTIATE_TEST_SUITE_P(Preferencia, ListaUsuarioActivo, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<int> &info) {
-                             return std::string(info.param == 1 ? "SoloDelUsuario"
-                                                                : "DeTodos");
+                             return std::string(info.param == 1 ? "SoloDelUsuario" : "DeTodos");
                          });
 
 } // namespace
