@@ -5,6 +5,8 @@
 
 #include <QSet>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace rma;
@@ -549,6 +551,73 @@ TEST(DatosRMAClientes, CatalogoDeAccesorios)
     m.RxArticulos.grabar();
     EXPECT_EQ(m.RxArticulos.campo(QStringLiteral("IdArticulos")).comoEntero(), 51);
     EXPECT_EQ(valorBd(e, QStringLiteral("SELECT COUNT(*) FROM ACCESORIOS WHERE ARTICULO = 51")).toInt(), 1);
+}
+
+// Another clerk saves the same RMA meanwhile (here, the test's own attachment). A change of the
+// same field is refused and the clerk sees the other's value, then saves his own knowingly; a
+// change of another field goes through and both stand; a line already deleted is reported and
+// goes from the screen, with nothing renumbered or noted.
+TEST(DatosRMAClientes, OtroUsuarioCambiaElMismoRMA)
+{
+    RMA_EXIGIR_BASE_DATOS();
+    E e;
+    const int id = e.nuevaCabecera();
+    e.nuevaLinea();
+    e.nuevaLinea();
+    TbvIBDataSet &c = e.cabecera();
+    TbvIBDataSet &l = e.lineas();
+    auto conflicto = [](const std::function<void()> &grabar) {
+        try {
+            grabar();
+        } catch (const ErrorBaseDatos &error) {
+            return error.tipo() == TipoErrorBaseDatos::RegistroCambiado;
+        }
+        return false;
+    };
+    const QVariantHash cabecera{{QStringLiteral("ID"), id}};
+
+    // The header: the same field...
+    e.ejecutar(QStringLiteral("UPDATE CABECERARMACLIENTES SET REFERENCIA = 'DE OTRO' WHERE IDCABRMA = :ID"), cabecera);
+    c.editar();
+    c.campo(QStringLiteral("REFERENCIA")).fijarValor(QStringLiteral("MIA"));
+    EXPECT_TRUE(conflicto([&] { c.grabar(); }));
+    EXPECT_EQ(c.estado(), EstadoConjunto::Navegacion);
+    EXPECT_EQ(c.campo(QStringLiteral("REFERENCIA")).comoTexto(), QStringLiteral("DE OTRO"));
+    c.editar();
+    c.campo(QStringLiteral("REFERENCIA")).fijarValor(QStringLiteral("MIA"));
+    c.grabar();
+    // ...and another one.
+    e.ejecutar(QStringLiteral("UPDATE CABECERARMACLIENTES SET NOTASRMA = 'nota de otro' WHERE IDCABRMA = :ID"), cabecera);
+    c.editar();
+    c.campo(QStringLiteral("REFERENCIA")).fijarValor(QStringLiteral("MIA 2"));
+    c.grabar();
+    EXPECT_EQ(e.fila(QStringLiteral("SELECT REFERENCIA, NOTASRMA FROM CABECERARMACLIENTES WHERE IDCABRMA = :ID"), cabecera),
+              (QVector<QVariant>{QStringLiteral("MIA 2"), QStringLiteral("nota de otro")}));
+
+    // A line (a text column: the fault's detail is a blob, written but never compared).
+    l.primero();
+    const QVariantHash linea{{QStringLiteral("ID"), l.campo(QStringLiteral("IDLINRMA")).valor()}};
+    e.ejecutar(QStringLiteral("UPDATE LINEASRMACLIENTES SET NUMEROENVIO = 'ENV-1' WHERE IDLINRMA = :ID"), linea);
+    l.editar();
+    l.campo(QStringLiteral("NUMEROENVIO")).fijarValor(QStringLiteral("ENV-2"));
+    EXPECT_TRUE(conflicto([&] { l.grabar(); }));
+    EXPECT_EQ(l.campo(QStringLiteral("NUMEROENVIO")).comoTexto(), QStringLiteral("ENV-1"));
+    l.editar();
+    l.campo(QStringLiteral("NUMEROENVIO")).fijarValor(QStringLiteral("ENV-2"));
+    l.grabar();
+    EXPECT_EQ(valorBd(e, QStringLiteral("SELECT NUMEROENVIO FROM LINEASRMACLIENTES WHERE IDLINRMA = :ID"), linea).toString(),
+              QStringLiteral("ENV-2"));
+
+    // A line someone else deleted.
+    l.ultimo();
+    const QVariantHash segunda{{QStringLiteral("ID"), l.campo(QStringLiteral("IDLINRMA")).valor()}};
+    e.ejecutar(QStringLiteral("DELETE FROM LINEASRMACLIENTES WHERE IDLINRMA = :ID"), segunda);
+    const auto notas = e.historial(id).size();
+    e.mensajes.responder(true);
+    EXPECT_TRUE(conflicto([&] { l.borrar(); }));
+    EXPECT_EQ(l.recuento(), 1);
+    EXPECT_EQ(e.historial(id).size(), notas);
+    EXPECT_EQ(valorBd(e, QStringLiteral("SELECT COUNT(*) FROM LINEASRMACLIENTES WHERE CABRMA = :ID"), cabecera).toInt(), 1);
 }
 
 // The note of a line's accessory: another clerk's note saved meanwhile is not overwritten; the
