@@ -1,5 +1,7 @@
 #include "FiltroCondiciones.h"
 
+#include "TextoLatin1.h"
+
 #include <QRegularExpression>
 
 #include <cmath>
@@ -34,22 +36,6 @@ namespace filtro {
 namespace {
 
 const QChar kEscape = QLatin1Char('\\');
-
-// Upper or lower case letter by letter, keeping a letter whose other case is not in ISO8859_1
-// ("ÿ" has its capital outside it).
-QString cambiarCaja(const QString &texto, bool mayusculas)
-{
-    QString r;
-    r.reserve(texto.size());
-    for (const QChar c : texto) {
-        const QString otra = mayusculas ? QString(c).toUpper() : QString(c).toLower();
-        bool cabe = true;
-        for (const QChar o : otra)
-            cabe = cabe && o.unicode() <= 0xFF;
-        r += cabe ? otra : QString(c);
-    }
-    return r;
-}
 
 // The user's wildcards become the engine's; a "%" or "_" the user typed is searched as that
 // character (escaped). Double quotes and control characters stand for any one letter: a
@@ -149,8 +135,8 @@ LineaFiltro lineaTexto(const QString &origen, const QString &tecleado, bool dist
     const Patron p = patronDe(tecleado);
     r.condicion = (distinto ? QStringLiteral(" AND NOT( ") : QStringLiteral(" AND ( ")) +
                   prueba(origen, p.patron, p.escapado) + QStringLiteral(" OR ") +
-                  prueba(origen, cambiarCaja(p.patron, true), p.escapado) + QStringLiteral(" OR ") +
-                  prueba(origen, cambiarCaja(p.patron, false), p.escapado) + QStringLiteral(" ) ");
+                  prueba(origen, cambiarCajaLatin1(p.patron, true), p.escapado) + QStringLiteral(" OR ") +
+                  prueba(origen, cambiarCajaLatin1(p.patron, false), p.escapado) + QStringLiteral(" ) ");
     r.valorLegible = distinto ? QStringLiteral("(no)") + p.legible : p.legible;
     return r;
 }
