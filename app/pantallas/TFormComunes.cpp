@@ -1,6 +1,5 @@
 #include "TFormComunes.h"
 
-#include "BuscadorClientes.h"
 #include "ContenedorVentanas.h"
 #include "DialogosComunes.h"
 #include "Mensajes.h"
@@ -8,6 +7,7 @@
 #include "Preferencias.h"
 #include "Sentencia.h"
 #include "TFormPrincipal.h"
+#include "TScanForm.h"
 #include "TextosAvisos.h"
 
 #include <QButtonGroup>
@@ -308,7 +308,8 @@ void TFormComunes::mostrarCliente()
 
 void TFormComunes::cambiarCliente()
 {
-    if (m_mostrando) return;
+    // The search window taking the focus is not the end of the typing.
+    if (m_mostrando || m_buscandoCliente) return;
     const QString codigo = m_cliente->text().trimmed();
     if (codigo.isEmpty()) {
         if (m_pref.EmpresaCliente != 0) {
@@ -340,13 +341,28 @@ void TFormComunes::cambiarCliente()
     });
 }
 
-void TFormComunes::buscarCliente()
+void TFormComunes::buscarCliente(int modo)
 {
-    const auto id = BuscadorClientes::elegir(m_modulos.datosRMAProveedores->IBTProveedores,
-                                             m_modulos.contexto.IdGrupoEmpresas, QString(), this);
-    if (!id) return;
-    m_pref.EmpresaCliente = *id;
-    escrito();
+    static const QStringList columnas = {
+        QStringLiteral("CODIGO#18#Código"), QStringLiteral("NOMBRE#35#Nombre"),
+        QStringLiteral("NIF#12#NIF"), QStringLiteral("RAZONSOCIAL#35#Razón Social"),
+        QStringLiteral("TELEFONO1#15#Teléfono")};
+    std::optional<QVariant> id;
+    m_buscandoCliente = true;
+    ejecutarInformando([&] {
+        id = AbrirScanGenerico(
+            modo, m_modulos.datosRMAProveedores->IBTProveedores, columnas,
+            QStringLiteral("IDCLIENTES"), m_cliente->text().trimmed(), QStringLiteral("CLIENTES"),
+            contextoScanDe(m_modulos.estado, m_pref.EmpresaCliente, m_pref.AlmacenP,
+                           m_pref.NumDisponibles),
+            FiltroEmpresaScan{true, false, m_modulos.contexto.IdGrupoEmpresas}, this);
+    });
+    m_buscandoCliente = false;
+    if (id && id->toInt() != m_pref.EmpresaCliente) {
+        m_pref.EmpresaCliente = id->toInt();
+        escrito();
+    }
+    // The field shows the customer in use: the one chosen, or the one before a cancel.
     mostrarCliente();
 }
 

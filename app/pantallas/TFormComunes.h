@@ -97,7 +97,8 @@ private:
     void escrito();
     void mostrarCliente();
     void cambiarCliente();
-    void buscarCliente();
+    // The generic search over the group's customers in a mode (F2 2, F4 1, F5 0).
+    void buscarCliente(int modo);
     void cerrar(bool aceptada);
 
     ModulosDatos &m_modulos;
@@ -127,6 +128,7 @@ private:
     std::vector<std::function<void()>> m_mostrar;
     bool m_mostrando = false;
     bool m_cargado = false;
+    bool m_buscandoCliente = false;
 };
 
 } // namespace rma

@@ -2,6 +2,7 @@
 
 #include "ModulosDatos.h"
 #include "Preferencias.h"
+#include "TScanForm.h"
 #include "TextosAvisos.h"
 
 #include <QButtonGroup>
@@ -33,11 +34,11 @@ using P = Preferencias;
 const QStringList kModosEnvio = {QStringLiteral("Desactivado"), QStringLiteral("Automático"),
                                  QStringLiteral("Preguntar")};
 
-// F2, F4 and F5 in the customer field open the search.
+// F2, F4 and F5 in the customer field open the search, by code, by name or by a part of it.
 class TeclasBusqueda : public QObject
 {
 public:
-    TeclasBusqueda(QObject *padre, std::function<void()> accion)
+    TeclasBusqueda(QObject *padre, std::function<void(int modo)> accion)
         : QObject(padre), m_accion(std::move(accion))
     {
     }
@@ -46,9 +47,8 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override
     {
         if (evento->type() == QEvent::KeyPress) {
-            const int tecla = static_cast<QKeyEvent *>(evento)->key();
-            if (tecla == Qt::Key_F2 || tecla == Qt::Key_F4 || tecla == Qt::Key_F5) {
-                m_accion();
+            if (const auto modo = modoScanGenerico(static_cast<QKeyEvent *>(evento)->key())) {
+                m_accion(*modo);
                 return true;
             }
         }
@@ -56,7 +56,7 @@ protected:
     }
 
 private:
-    std::function<void()> m_accion;
+    std::function<void(int)> m_accion;
 };
 
 QWidget *pagina(QWidget *padre, const QString &nombre)
@@ -165,7 +165,8 @@ QWidget *TFormComunes::paginaGenerales()
     m_cliente->setObjectName(QStringLiteral("EditEmpresaCliente"));
     m_cliente->setMaximumWidth(160);
     m_cliente->setToolTip(QStringLiteral("Código del cliente; F2, F4 o F5 para buscarlo"));
-    m_cliente->installEventFilter(new TeclasBusqueda(m_cliente, [this] { buscarCliente(); }));
+    m_cliente->installEventFilter(
+        new TeclasBusqueda(m_cliente, [this](int modo) { buscarCliente(modo); }));
     connect(m_cliente, &QLineEdit::editingFinished, this, &TFormComunes::cambiarCliente);
     auto *lupa = new QToolButton(otros);
     lupa->setObjectName(QStringLiteral("BotonBuscarCliente"));
@@ -173,7 +174,7 @@ QWidget *TFormComunes::paginaGenerales()
     lupa->setToolTip(QStringLiteral("Buscar cliente (F2)"));
     lupa->setAccessibleName(QStringLiteral("Buscar cliente"));
     lupa->setFocusPolicy(Qt::NoFocus);
-    connect(lupa, &QToolButton::clicked, this, &TFormComunes::buscarCliente);
+    connect(lupa, &QToolButton::clicked, this, [this] { buscarCliente(2); });
     m_nombreCliente = new QLabel(otros);
     m_nombreCliente->setObjectName(QStringLiteral("LabelNombreCliente"));
     auto *filaCliente = new QHBoxLayout;

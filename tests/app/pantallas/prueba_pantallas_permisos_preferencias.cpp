@@ -6,6 +6,7 @@
 #include "TFormComunes.h"
 #include "TFormEntradaClaveAdministrador.h"
 #include "TFormPermisosUsuarios.h"
+#include "TScanForm.h"
 #include "TextosAvisos.h"
 
 #include <QApplication>
@@ -462,4 +463,90 @@ TEST_F(PantallasPermisosPreferencias, ElNumeroDeCopiasMostradoEsElQueSeGuarda)
     EXPECT_EQ(p.NCopiasFormularioDefecto_2, copias->value());
     ASSERT_TRUE(comunes.aceptar());
     EXPECT_EQ(leerFicheroPreferencias(ruta).NCopiasFormularioDefecto_2, copias->value());
+}
+
+// The customer under which the company's own articles go to repair is chosen as every customer
+// field chooses one, with the generic search over the group's customers and the typed text:
+// F2 by the code's beginning, F4 by the name's, F5 by a part of the name. Enter takes the
+// customer at once; Esc leaves the one in use on the field, with nothing said.
+TEST_F(PantallasPermisosPreferencias, ClienteConLaBusquedaGenericaPorTeclas)
+{
+    for (const char *sql :
+         {"INSERT INTO CLIENTES (IDCLIENTES, CODIGO, NOMBRE, GRUPOEMPRESAS) "
+          "VALUES (101, 'C101', 'Taller Norte', 2)",
+          "INSERT INTO CLIENTES (IDCLIENTES, CODIGO, NOMBRE, GRUPOEMPRESAS) "
+          "VALUES (102, 'C102', 'Distribuciones Sur', 2)",
+          "INSERT INTO CLIENTES (IDCLIENTES, CODIGO, NOMBRE, GRUPOEMPRESAS) "
+          "VALUES (103, 'C103', 'Taller de otro grupo', 9)"})
+        entorno->ejecutar(QString::fromUtf8(sql));
+    Preferencias p;
+    TFormComunes comunes(*entorno->modulos, p);
+    comunes.show();
+    QApplication::setActiveWindow(&comunes);
+    QApplication::processEvents();
+    auto *campo = comunes.findChild<QLineEdit *>(QStringLiteral("EditEmpresaCliente"));
+    auto *nombre = comunes.findChild<QLabel *>(QStringLiteral("LabelNombreCliente"));
+    ASSERT_TRUE(campo && nombre);
+
+    const struct
+    {
+        const char *caso;
+        Qt::Key tecla;
+        const char *texto;
+        int modo;
+        const char *registros;
+        Qt::Key respuesta;
+        int cliente;
+        const char *codigo, *nombre;
+    } casos[] = {
+        {"F2, código", Qt::Key_F2, "c10", 2, "Nº Reg: 3", Qt::Key_Return, 100, "C100",
+         "Taller Propio"},
+        {"F4, nombre", Qt::Key_F4, "Taller", 1, "Nº Reg: 2", Qt::Key_Return, 101, "C101",
+         "Taller Norte"},
+        {"F5, parte del nombre", Qt::Key_F5, "Sur", 0, "Nº Reg: 1", Qt::Key_Return, 102, "C102",
+         "Distribuciones Sur"},
+        {"Esc", Qt::Key_F4, "Taller", 1, "Nº Reg: 2", Qt::Key_Escape, 102, "C102",
+         "Distribuciones Sur"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        bool vista = false;
+        int modo = -1;
+        QString tabla, registros, buscado;
+        QTimer::singleShot(0, &comunes, [&] {
+            auto *ventana = qobject_cast<TScanForm *>(QApplication::activeModalWidget());
+            if (!ventana) {
+                // Another window: closed, so the test goes on and fails.
+                if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                    d->reject();
+                return;
+            }
+            vista = true;
+            modo = ventana->FTipoOrdenacion;
+            tabla = ventana->FNombreTabla;
+            registros = ventana->LabelRegistros->text();
+            buscado = ventana->EditBusqueda->text();
+            QTest::keyClick(ventana->EditBusqueda, c.respuesta);
+        });
+        campo->setFocus();
+        campo->selectAll();
+        QTest::keyClicks(campo, QString::fromUtf8(c.texto));
+        QTest::keyClick(campo, c.tecla);
+        ASSERT_TRUE(vista);
+        EXPECT_EQ(modo, c.modo);
+        EXPECT_EQ(tabla, QStringLiteral("CLIENTES"));
+        EXPECT_EQ(buscado, QString::fromUtf8(c.texto));
+        EXPECT_EQ(registros, QString::fromUtf8(c.registros));
+        EXPECT_EQ(p.EmpresaCliente, c.cliente);
+        EXPECT_EQ(campo->text(), QString::fromUtf8(c.codigo));
+        EXPECT_EQ(nombre->text(), QString::fromUtf8(c.nombre));
+    }
+    // Leaving the field afterwards changes nothing, and the choice is what is written.
+    QTest::keyClick(campo, Qt::Key_Tab);
+    EXPECT_EQ(p.EmpresaCliente, 102);
+    EXPECT_TRUE(entorno->mensajes.avisos.isEmpty())
+        << entorno->mensajes.avisos.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(comunes.aceptar());
+    EXPECT_EQ(leerFicheroPreferencias(entorno->modulos->contexto.Configuracion).EmpresaCliente,
+              102);
 }
