@@ -57,12 +57,10 @@ std::optional<int> modoScanGenerico(int tecla);
 // descriptions, the result column, the search text and the table. The context carries the main
 // window's RepetidosSN and ConStock. Returns the result column's value of the chosen row,
 // nothing when cancelled. `mostrar` replaces exec (tests).
-std::optional<QVariant> AbrirScanGenerico(int tipoOrdenacion, Transaccion &transaccion,
-                                          const QStringList &columnas,
-                                          const QString &campoResultado, const QString &textoScan,
-                                          const QString &tabla, const ContextoScan &contexto,
-                                          const FiltroEmpresaScan &filtro = {},
-                                          QWidget *parent = nullptr,
-                                          const std::function<int(TScanForm &)> &mostrar = {});
+std::optional<QVariant>
+AbrirScanGenerico(int tipoOrdenacion, Transaccion &transaccion, const QStringList &columnas,
+                  const QString &campoResultado, const QString &textoScan, const QString &tabla,
+                  const ContextoScan &contexto, const FiltroEmpresaScan &filtro = {},
+                  QWidget *parent = nullptr, const std::function<int(TScanForm &)> &mostrar = {});
 
 } // namespace rma

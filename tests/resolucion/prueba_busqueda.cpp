@@ -136,7 +136,8 @@ TEST_F(Busquedas, TextosConLetrasDeISO8859_1YFueraDeEl)
                     << mensajes.ultimo().texto.toStdString();
             } else {
                 EXPECT_TRUE(mensajes.dialogos.empty())
-                    << mensajes.ultimo().texto.toStdString() << mensajes.ultimo().textoLargo.toStdString();
+                    << mensajes.ultimo().texto.toStdString()
+                    << mensajes.ultimo().textoLargo.toStdString();
             }
         }
     }
@@ -449,8 +450,8 @@ TEST_F(Busquedas, VentanaPequenaFiltraPorLoTecleado)
         const char *pendiente;
     };
     const Caso casos[] = {
-        {"al abrir lo tecleado sólo posiciona", false, false, 1, "Se", Accion::Abrir, 0, "",
-         false, todas, false, "Se"},
+        {"al abrir lo tecleado sólo posiciona", false, false, 1, "Se", Accion::Abrir, 0, "", false,
+         todas, false, "Se"},
         {"funcionando como grande filtra al abrir", false, true, 1, "Se", Accion::Abrir, 0, "",
          false, cuenta("NOMBRE STARTING WITH 'Se'"), false, ""},
         {"F2 filtra por el código", false, false, 1, "", Accion::Tecla, 0, "p", false,
@@ -459,12 +460,12 @@ TEST_F(Busquedas, VentanaPequenaFiltraPorLoTecleado)
          cuenta("NOMBRE STARTING WITH 'Se'"), false, ""},
         {"F5 filtra por una parte del nombre", false, false, 1, "", Accion::Tecla, 2, "carga",
          false, cuenta("NOMBRE LIKE '%carga%'"), false, ""},
-        {"autoscan con más de 4 letras recarga filtrando", false, false, 2, "", Accion::Teclear,
-         0, "carga", true, cuenta("NOMBRE LIKE '%carga%'"), true, "carga"},
-        {"autoscan con 4 letras no recarga", false, false, 2, "", Accion::Teclear, 0, "carg",
-         true, todas, false, "carg"},
-        {"sin autoscan no recarga", false, false, 2, "", Accion::Teclear, 0, "carga", false,
-         todas, false, "carga"},
+        {"autoscan con más de 4 letras recarga filtrando", false, false, 2, "", Accion::Teclear, 0,
+         "carga", true, cuenta("NOMBRE LIKE '%carga%'"), true, "carga"},
+        {"autoscan con 4 letras no recarga", false, false, 2, "", Accion::Teclear, 0, "carg", true,
+         todas, false, "carg"},
+        {"sin autoscan no recarga", false, false, 2, "", Accion::Teclear, 0, "carga", false, todas,
+         false, "carga"},
         {"pequeña funcionando como grande: lo tecleado recarga", false, true, 2, "",
          Accion::Teclear, 0, "carga", true, cuenta("NOMBRE LIKE '%carga%'"), true, "carga"},
         {"grande funcionando como grande: lo tecleado sólo posiciona", true, true, 2, "",
@@ -493,8 +494,8 @@ TEST_F(Busquedas, VentanaPequenaFiltraPorLoTecleado)
         EXPECT_EQ(b.Auxtecleado, L(c.pendiente));
         ASSERT_TRUE(b.lista()->activo());
         if (!b.Auxtecleado.isEmpty() && c.accion == Accion::Abrir) {
-            EXPECT_TRUE(b.lista()->campo(QStringLiteral("NOMBRE")).comoTexto().startsWith(
-                L(c.alAbrir)));
+            EXPECT_TRUE(
+                b.lista()->campo(QStringLiteral("NOMBRE")).comoTexto().startsWith(L(c.alAbrir)));
         }
         b.lista()->leerTodo();
         EXPECT_EQ(b.lista()->recuento(), c.esperadas);
@@ -509,11 +510,10 @@ TEST_F(Busquedas, VentanaPequenaFiltraPorLoTecleado)
 TEST_F(Busquedas, OtrasBusquedasPorSuColumnaConfigurada)
 {
     const DefinicionBusqueda d = definicionBusqueda(TipoBusqueda::Articulo);
-    const QString ean =
-        valor("SELECT FIRST 1 CODIGOEAN FROM ARTICULOS WHERE CODIGOEAN <> '' AND "
-              "DESCATALOGADO = 0 ORDER BY IDARTICULOS")
-            .toString()
-            .left(9);
+    const QString ean = valor("SELECT FIRST 1 CODIGOEAN FROM ARTICULOS WHERE CODIGOEAN <> '' AND "
+                              "DESCATALOGADO = 0 ORDER BY IDARTICULOS")
+                            .toString()
+                            .left(9);
     const QString referencia =
         valor("SELECT FIRST 1 REFERENCIAPROVEEDOR FROM ARTICULOS WHERE REFERENCIAPROVEEDOR <> '' "
               "AND DESCATALOGADO = 0 ORDER BY IDARTICULOS")
@@ -547,7 +547,8 @@ TEST_F(Busquedas, OtrasBusquedasPorSuColumnaConfigurada)
         const char *columna;
         int modo;
     };
-    const Caso casos[] = {{0, ean, "CODIGOEAN", 0}, {1, referencia.toLower(), "REFERENCIAPROVEEDOR", 1}};
+    const Caso casos[] = {{0, ean, "CODIGOEAN", 0},
+                          {1, referencia.toLower(), "REFERENCIAPROVEEDOR", 1}};
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.columna);
         b.elegirOtraBusqueda(c.entrada, c.texto);
@@ -559,8 +560,10 @@ TEST_F(Busquedas, OtrasBusquedasPorSuColumnaConfigurada)
         EXPECT_EQ(b.lista()->recuento(), esperadas);
         for (int i = 0; i < b.lista()->recuento(); ++i) {
             b.lista()->moverA(i);
-            EXPECT_TRUE(b.lista()->campo(L(c.columna)).comoTexto().startsWith(
-                c.texto, Qt::CaseInsensitive));
+            EXPECT_TRUE(b.lista()
+                            ->campo(L(c.columna))
+                            .comoTexto()
+                            .startsWith(c.texto, Qt::CaseInsensitive));
         }
     }
 }

@@ -223,9 +223,8 @@ TEST(BusquedaScan, Inicializacion)
 // of the text (mode 0), entry 2 too (mode 1), later entries by a part of it (mode 2).
 TEST(BusquedaScan, OtrasBusquedasPorSuColumna)
 {
-    const QStringList articulos =
-        lineas({"SELECT A.CODIGO,", "A.NOMBRE, A.CODIGOEAN, A.REFERENCIAPROVEEDOR",
-                "FROM ARTICULOS A"});
+    const QStringList articulos = lineas(
+        {"SELECT A.CODIGO,", "A.NOMBRE, A.CODIGOEAN, A.REFERENCIAPROVEEDOR", "FROM ARTICULOS A"});
     const QStringList almacenes = lineas({"SELECT CODIGO,", "NOMBRE, NIF", "FROM ALMACENES"});
     const QStringList origenes = lineas({"CODIGOEAN", "A.REFERENCIAPROVEEDOR", "NOMBRE"});
     struct Caso

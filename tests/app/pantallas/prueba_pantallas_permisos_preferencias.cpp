@@ -471,13 +471,12 @@ TEST_F(PantallasPermisosPreferencias, ElNumeroDeCopiasMostradoEsElQueSeGuarda)
 // customer at once; Esc leaves the one in use on the field, with nothing said.
 TEST_F(PantallasPermisosPreferencias, ClienteConLaBusquedaGenericaPorTeclas)
 {
-    for (const char *sql :
-         {"INSERT INTO CLIENTES (IDCLIENTES, CODIGO, NOMBRE, GRUPOEMPRESAS) "
-          "VALUES (101, 'C101', 'Taller Norte', 2)",
-          "INSERT INTO CLIENTES (IDCLIENTES, CODIGO, NOMBRE, GRUPOEMPRESAS) "
-          "VALUES (102, 'C102', 'Distribuciones Sur', 2)",
-          "INSERT INTO CLIENTES (IDCLIENTES, CODIGO, NOMBRE, GRUPOEMPRESAS) "
-          "VALUES (103, 'C103', 'Taller de otro grupo', 9)"})
+    for (const char *sql : {"INSERT INTO CLIENTES (IDCLIENTES, CODIGO, NOMBRE, GRUPOEMPRESAS) "
+                            "VALUES (101, 'C101', 'Taller Norte', 2)",
+                            "INSERT INTO CLIENTES (IDCLIENTES, CODIGO, NOMBRE, GRUPOEMPRESAS) "
+                            "VALUES (102, 'C102', 'Distribuciones Sur', 2)",
+                            "INSERT INTO CLIENTES (IDCLIENTES, CODIGO, NOMBRE, GRUPOEMPRESAS) "
+                            "VALUES (103, 'C103', 'Taller de otro grupo', 9)"})
         entorno->ejecutar(QString::fromUtf8(sql));
     Preferencias p;
     TFormComunes comunes(*entorno->modulos, p);
