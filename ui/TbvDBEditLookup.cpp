@@ -291,25 +291,14 @@ void TCustomBvDBEditLookup::keyPressEvent(QKeyEvent *evento)
 
 void TCustomBvDBEditLookup::marcarEtiquetas(bool marcar)
 {
-    if (!Etiqueta) return;
-    auto aplicar = [marcar](QLabel *l, EstadoEtiqueta &estado) {
-        if (!l) return;
-        if (marcar) {
-            estado.paleta = l->palette();
-            estado.letra = l->font();
-            QPalette p = l->palette();
-            p.setColor(QPalette::WindowText, Qt::red);
-            l->setPalette(p);
-            QFont f = l->font();
-            f.setBold(true);
-            l->setFont(f);
-        } else {
-            l->setPalette(estado.paleta);
-            l->setFont(estado.letra);
-        }
-    };
-    aplicar(Etiqueta1, m_etiqueta1);
-    aplicar(Etiqueta2, m_etiqueta2);
+    if (marcar) {
+        m_marca.setActiva(Etiqueta);
+        m_marca.setEtiqueta(1, Etiqueta1, this);
+        m_marca.setEtiqueta(2, Etiqueta2, this);
+        m_marca.alEntrar();
+    } else {
+        m_marca.alSalir();
+    }
 }
 
 void TCustomBvDBEditLookup::focusInEvent(QFocusEvent *evento)

@@ -3,6 +3,7 @@
 #include "BusquedaLookup.h"
 #include "BusquedasConfiguradas.h"
 #include "EnlaceCampo.h"
+#include "TbvComun.h"
 
 #include <QFont>
 #include <QIcon>
@@ -134,12 +135,7 @@ private:
     TLado m_lado = TLado::Derecha;
     bool m_pendiente = false; // typed since the last confirmation
     int m_caretAutoScan = 0;
-    struct EstadoEtiqueta
-    {
-        QPalette paleta;
-        QFont letra;
-    };
-    EstadoEtiqueta m_etiqueta1, m_etiqueta2;
+    MarcaEtiquetas m_marca;
 };
 
 // The form the screens place.

@@ -151,25 +151,14 @@ void TbvDBLookupComboDialogo::keyPressEvent(QKeyEvent *evento)
 
 void TbvDBLookupComboDialogo::marcarEtiquetas(bool marcar)
 {
-    if (!Etiqueta) return;
-    auto aplicar = [marcar](QLabel *l, QPalette &paleta, QFont &letra) {
-        if (!l) return;
-        if (marcar) {
-            paleta = l->palette();
-            letra = l->font();
-            QPalette p = paleta;
-            p.setColor(QPalette::WindowText, Qt::red);
-            l->setPalette(p);
-            QFont f = letra;
-            f.setBold(true);
-            l->setFont(f);
-        } else {
-            l->setPalette(paleta);
-            l->setFont(letra);
-        }
-    };
-    aplicar(Etiqueta1, m_paleta1, m_letra1);
-    aplicar(Etiqueta2, m_paleta2, m_letra2);
+    if (marcar) {
+        m_marca.setActiva(Etiqueta);
+        m_marca.setEtiqueta(1, Etiqueta1, this);
+        m_marca.setEtiqueta(2, Etiqueta2, this);
+        m_marca.alEntrar();
+    } else {
+        m_marca.alSalir();
+    }
 }
 
 void TbvDBLookupComboDialogo::focusInEvent(QFocusEvent *evento)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TbvComun.h"
+
 #include <QComboBox>
 #include <QPointer>
 
@@ -65,8 +67,7 @@ private:
     QString m_campoMostrado;
     QPointer<EnlaceCampo> m_enlace;
     QString m_indicePorDefecto;
-    QPalette m_paleta1, m_paleta2;
-    QFont m_letra1, m_letra2;
+    MarcaEtiquetas m_marca;
 };
 
 } // namespace rma
