@@ -31,27 +31,13 @@ AccesibleRejilla *tablaDe(QTableView *vista)
                  : nullptr;
 }
 
-// One cell of the grid: its text and state come from the model each time they are asked for.
-class CeldaAccesible : public QAccessibleInterface,
-                       public QAccessibleTableCellInterface,
-                       public QAccessibleActionInterface
+// What a cell and a title have in common: an object without children whose parent is the grid.
+class HojaRejilla : public QAccessibleInterface
 {
 public:
-    CeldaAccesible(QTableView *vista, const QModelIndex &indice) : m_vista(vista), m_indice(indice)
-    {
-    }
-
-    // Still the cell at this row and column of the grid's model.
-    bool en(int fila, int columna) const
-    {
-        return isValid() && m_indice.row() == fila && m_indice.column() == columna;
-    }
+    explicit HojaRejilla(QTableView *vista) : m_vista(vista) {}
     const QTableView *vista() const { return m_vista; }
 
-    bool isValid() const override
-    {
-        return m_vista && m_indice.isValid() && m_indice.model() == m_vista->model();
-    }
     QObject *object() const override { return nullptr; }
     QWindow *window() const override { return ventanaDe(m_vista); }
     QAccessibleInterface *parent() const override
@@ -62,6 +48,31 @@ public:
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }
     QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+
+protected:
+    QPointer<QTableView> m_vista;
+};
+
+// One cell of the grid: its text and state come from the model each time they are asked for.
+class CeldaAccesible : public HojaRejilla,
+                       public QAccessibleTableCellInterface,
+                       public QAccessibleActionInterface
+{
+public:
+    CeldaAccesible(QTableView *vista, const QModelIndex &indice) : HojaRejilla(vista), m_indice(indice)
+    {
+    }
+
+    // Still the cell at this row and column of the grid's model.
+    bool en(int fila, int columna) const
+    {
+        return isValid() && m_indice.row() == fila && m_indice.column() == columna;
+    }
+
+    bool isValid() const override
+    {
+        return m_vista && m_indice.isValid() && m_indice.model() == m_vista->model();
+    }
     QAccessible::Role role() const override { return QAccessible::Cell; }
     void setText(QAccessible::Text, const QString &) override {}
 
@@ -150,33 +161,21 @@ public:
     QStringList keyBindingsForAction(const QString &) const override { return {}; }
 
 private:
-    QPointer<QTableView> m_vista;
     QPersistentModelIndex m_indice;
 };
 
 // The title of one column.
-class TituloAccesible : public QAccessibleInterface
+class TituloAccesible : public HojaRejilla
 {
 public:
-    TituloAccesible(QTableView *vista, int columna) : m_vista(vista), m_columna(columna) {}
+    TituloAccesible(QTableView *vista, int columna) : HojaRejilla(vista), m_columna(columna) {}
 
     int columna() const { return m_columna; }
-    const QTableView *vista() const { return m_vista; }
 
     bool isValid() const override
     {
         return m_vista && m_vista->model() && m_columna < m_vista->model()->columnCount();
     }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return ventanaDe(m_vista); }
-    QAccessibleInterface *parent() const override
-    {
-        return m_vista ? QAccessible::queryAccessibleInterface(m_vista.data()) : nullptr;
-    }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
     QAccessible::Role role() const override { return QAccessible::ColumnHeader; }
     void setText(QAccessible::Text, const QString &) override {}
 
@@ -212,7 +211,6 @@ public:
     }
 
 private:
-    QPointer<QTableView> m_vista;
     int m_columna;
 };
 

@@ -147,6 +147,14 @@ void MarcaEtiquetas::alEntrar()
     m_marcadas = true;
 }
 
+void MarcaEtiquetas::alEntrar(bool activa, QLabel *etiqueta1, QLabel *etiqueta2, QObject *duenno)
+{
+    setActiva(activa);
+    setEtiqueta(1, etiqueta1, duenno);
+    setEtiqueta(2, etiqueta2, duenno);
+    alEntrar();
+}
+
 void MarcaEtiquetas::alSalir()
 {
     if (!m_marcadas) return;

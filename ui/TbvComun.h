@@ -74,6 +74,8 @@ public:
     void setActiva(bool activa) { m_activa = activa; }
 
     void alEntrar();
+    // For controls that keep their labels in members of their own: takes them, then marks.
+    void alEntrar(bool activa, QLabel *etiqueta1, QLabel *etiqueta2, QObject *duenno);
     void alSalir();
     bool marcadas() const { return m_marcadas; }
 

@@ -289,28 +289,16 @@ void TCustomBvDBEditLookup::keyPressEvent(QKeyEvent *evento)
     if (AutoScan && !evento->text().isEmpty() && evento->text().at(0).isPrint()) autocompletar();
 }
 
-void TCustomBvDBEditLookup::marcarEtiquetas(bool marcar)
-{
-    if (marcar) {
-        m_marca.setActiva(Etiqueta);
-        m_marca.setEtiqueta(1, Etiqueta1, this);
-        m_marca.setEtiqueta(2, Etiqueta2, this);
-        m_marca.alEntrar();
-    } else {
-        m_marca.alSalir();
-    }
-}
-
 void TCustomBvDBEditLookup::focusInEvent(QFocusEvent *evento)
 {
     QLineEdit::focusInEvent(evento);
-    marcarEtiquetas(true);
+    m_marca.alEntrar(Etiqueta, Etiqueta1, Etiqueta2, this);
 }
 
 void TCustomBvDBEditLookup::focusOutEvent(QFocusEvent *evento)
 {
     QLineEdit::focusOutEvent(evento);
-    marcarEtiquetas(false);
+    m_marca.alSalir();
     // Leaving the edit with a text typed since the last confirmation confirms it; a window of
     // this edit taking the focus is not leaving it.
     if (evento->reason() == Qt::PopupFocusReason || evento->reason() == Qt::ActiveWindowFocusReason)

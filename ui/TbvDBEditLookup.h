@@ -127,7 +127,6 @@ private:
     void colocarBoton();
     void mostrarCargado();
     void autocompletar();
-    void marcarEtiquetas(bool marcar);
 
     QToolButton *m_boton;
     QPointer<EnlaceCampo> m_enlace;

@@ -149,28 +149,16 @@ void TbvDBLookupComboDialogo::keyPressEvent(QKeyEvent *evento)
     QComboBox::keyPressEvent(evento);
 }
 
-void TbvDBLookupComboDialogo::marcarEtiquetas(bool marcar)
-{
-    if (marcar) {
-        m_marca.setActiva(Etiqueta);
-        m_marca.setEtiqueta(1, Etiqueta1, this);
-        m_marca.setEtiqueta(2, Etiqueta2, this);
-        m_marca.alEntrar();
-    } else {
-        m_marca.alSalir();
-    }
-}
-
 void TbvDBLookupComboDialogo::focusInEvent(QFocusEvent *evento)
 {
     QComboBox::focusInEvent(evento);
-    marcarEtiquetas(true);
+    m_marca.alEntrar(Etiqueta, Etiqueta1, Etiqueta2, this);
 }
 
 void TbvDBLookupComboDialogo::focusOutEvent(QFocusEvent *evento)
 {
     QComboBox::focusOutEvent(evento);
-    marcarEtiquetas(false);
+    m_marca.alSalir();
     if (evento->reason() == Qt::PopupFocusReason || evento->reason() == Qt::ActiveWindowFocusReason)
         return;
     if (!DesplegarDialogo || !m_enlace || !m_enlace->conjunto()) return;

@@ -59,7 +59,6 @@ protected:
     void focusOutEvent(QFocusEvent *evento) override;
 
 private:
-    void marcarEtiquetas(bool marcar);
     void elegirClave(const QVariant &clave);
 
     QPointer<ConjuntoDatos> m_tabla;
