@@ -490,7 +490,9 @@ TEST_F(Busquedas, VentanaPequenaFiltraPorLoTecleado)
         ASSERT_TRUE(b.lista()->activo());
         b.AutoScan = c.autoScan;
         if (c.accion == Accion::Tecla) b.cambiarModo(c.modoTecla, L(c.texto));
-        if (c.accion == Accion::Teclear) EXPECT_EQ(b.tecleado(L(c.texto)), c.recargada);
+        if (c.accion == Accion::Teclear) {
+            EXPECT_EQ(b.tecleado(L(c.texto)), c.recargada);
+        }
         EXPECT_EQ(b.Auxtecleado, L(c.pendiente));
         ASSERT_TRUE(b.lista()->activo());
         if (!b.Auxtecleado.isEmpty() && c.accion == Accion::Abrir) {

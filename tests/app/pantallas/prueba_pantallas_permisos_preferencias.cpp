@@ -438,7 +438,7 @@ TEST_F(PantallasPermisosPreferencias, ElNumeroDeCopiasMostradoEsElQueSeGuarda)
         TFormComunes comunes(*entorno->modulos, p);
         comunes.show();
         QApplication::processEvents();
-        for (const QString n : {QStringLiteral("1"), QStringLiteral("2")}) {
+        for (const QString &n : {QStringLiteral("1"), QStringLiteral("2")}) {
             auto *copias = comunes.findChild<QSpinBox *>(QStringLiteral("SpinCopias_") + n);
             ASSERT_TRUE(copias);
             EXPECT_EQ(copias->value(), c.copias) << caso;

@@ -332,7 +332,9 @@ TEST_F(FiltroListaPrueba, LaBusquedaDelUsuarioSeMantieneAlAbrirDeNuevoLaLista)
         ASSERT_TRUE(f->inicial());
         const int id = guardar(QStringLiteral("Cables"), cables, c.usuario, c.privado, c.defecto);
         c.antes(id);
-        if (!c.filasAntes.isEmpty()) EXPECT_EQ(ids(), c.filasAntes);
+        if (!c.filasAntes.isEmpty()) {
+            EXPECT_EQ(ids(), c.filasAntes);
+        }
 
         const LineaFiltro importe =
             filtro::lineaNumero(f->origen(QStringLiteral("NUMERO")), QStringLiteral("20.000"), {});
