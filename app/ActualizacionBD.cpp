@@ -1,8 +1,8 @@
-#include "ActualizacionBD.h"
+#include "app/ActualizacionBD.h"
 
-#include "ErrorBaseDatos.h"
-#include "ScriptSql.h"
-#include "Sentencia.h"
+#include "data/ErrorBaseDatos.h"
+#include "data/ScriptSql.h"
+#include "data/Sentencia.h"
 
 #include <QDebug>
 #include <QDir>

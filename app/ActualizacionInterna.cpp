@@ -1,7 +1,7 @@
-#include "ActualizacionInterna.h"
+#include "app/ActualizacionInterna.h"
 
-#include "Sentencia.h"
-#include "Transaccion.h"
+#include "data/Sentencia.h"
+#include "data/Transaccion.h"
 
 #include <QDebug>
 

@@ -1,11 +1,11 @@
-#include "Arranque.h"
+#include "app/Arranque.h"
 
-#include "ConfiguracionSuite.h"
-#include "ErrorBaseDatos.h"
-#include "InfoVersion.h"
-#include "ModulosDatos.h"
-#include "ServicioMensajes.h"
-#include "TerminacionPorSenal.h"
+#include "app/ConfiguracionSuite.h"
+#include "data/ErrorBaseDatos.h"
+#include "app/InfoVersion.h"
+#include "app/ModulosDatos.h"
+#include "data/ServicioMensajes.h"
+#include "app/TerminacionPorSenal.h"
 
 #include <QDebug>
 

@@ -1,6 +1,6 @@
-#include "Ayuda.h"
+#include "app/Ayuda.h"
 
-#include "ConfiguracionSuite.h"
+#include "app/ConfiguracionSuite.h"
 
 namespace rma::Ayuda {
 

@@ -1,8 +1,8 @@
-#include "CambioEmpresaDelegacion.h"
+#include "app/CambioEmpresaDelegacion.h"
 
-#include "ContextoTrabajo.h"
-#include "ServicioMensajes.h"
-#include "TDatos.h"
+#include "app/ContextoTrabajo.h"
+#include "data/ServicioMensajes.h"
+#include "app/TDatos.h"
 
 namespace rma {
 

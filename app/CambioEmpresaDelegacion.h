@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TbvIBQuery.h"
+#include "data/TbvIBQuery.h"
 
 #include <QByteArray>
 #include <QString>

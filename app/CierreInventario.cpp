@@ -1,13 +1,13 @@
-#include "CierreInventario.h"
+#include "app/CierreInventario.h"
 
-#include "ClaveProtegida.h"
-#include "ConjuntoDatosSql.h"
-#include "ContextoTrabajo.h"
-#include "Mensajes.h"
-#include "ModulosDatos.h"
-#include "Sentencia.h"
-#include "TDatosRMAProveedores.h"
-#include "Transaccion.h"
+#include "app/ClaveProtegida.h"
+#include "data/ConjuntoDatosSql.h"
+#include "app/ContextoTrabajo.h"
+#include "data/Mensajes.h"
+#include "app/ModulosDatos.h"
+#include "data/Sentencia.h"
+#include "rma_proveedores/TDatosRMAProveedores.h"
+#include "data/Transaccion.h"
 
 #include <QDebug>
 

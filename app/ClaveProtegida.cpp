@@ -1,6 +1,6 @@
-#include "ClaveProtegida.h"
+#include "app/ClaveProtegida.h"
 
-#include "ConfiguracionSuite.h"
+#include "app/ConfiguracionSuite.h"
 
 #include <QByteArray>
 #include <QDir>

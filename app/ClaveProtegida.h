@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ErrorBaseDatos.h"
+#include "data/ErrorBaseDatos.h"
 
 #include <QString>
 

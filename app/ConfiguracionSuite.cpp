@@ -1,7 +1,7 @@
-#include "ConfiguracionSuite.h"
+#include "app/ConfiguracionSuite.h"
 
-#include "FicheroIni.h"
-#include "RegistroSistema.h"
+#include "app/FicheroIni.h"
+#include "app/RegistroSistema.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "FicheroIni.h"
+#include "app/FicheroIni.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,9 +1,9 @@
-#include "HistorialCambios.h"
+#include "app/HistorialCambios.h"
 
-#include "ConjuntoDatos.h"
-#include "ContextoTrabajo.h"
-#include "Mensajes.h"
-#include "Sentencia.h"
+#include "data/ConjuntoDatos.h"
+#include "app/ContextoTrabajo.h"
+#include "data/Mensajes.h"
+#include "data/Sentencia.h"
 
 #include <QDateTime>
 

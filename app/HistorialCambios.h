@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CacheSentencias.h"
+#include "data/CacheSentencias.h"
 
 #include <QString>
 #include <QStringList>

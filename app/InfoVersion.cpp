@@ -1,6 +1,6 @@
-#include "InfoVersion.h"
+#include "app/InfoVersion.h"
 
-#include "ServicioMensajes.h"
+#include "data/ServicioMensajes.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

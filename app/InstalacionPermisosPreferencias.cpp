@@ -1,9 +1,9 @@
-#include "InstalacionPermisosPreferencias.h"
+#include "app/InstalacionPermisosPreferencias.h"
 
-#include "ModulosDatos.h"
-#include "PermisosUsuario.h"
-#include "Preferencias.h"
-#include "TextosAvisos.h"
+#include "app/ModulosDatos.h"
+#include "app/PermisosUsuario.h"
+#include "app/Preferencias.h"
+#include "app/TextosAvisos.h"
 
 namespace rma {
 

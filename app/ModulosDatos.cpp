@@ -1,4 +1,4 @@
-#include "ModulosDatos.h"
+#include "app/ModulosDatos.h"
 
 namespace rma {
 

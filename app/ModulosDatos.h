@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ContextoTrabajo.h"
-#include "TDatos.h"
-#include "TDatosInformes.h"
-#include "TDatosRMAClientes.h"
-#include "TDatosRMAProveedores.h"
+#include "app/ContextoTrabajo.h"
+#include "app/TDatos.h"
+#include "informes/TDatosInformes.h"
+#include "rma_clientes/TDatosRMAClientes.h"
+#include "rma_proveedores/TDatosRMAProveedores.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
-#include "PermisosUsuario.h"
+#include "app/PermisosUsuario.h"
 
-#include "ContextoTrabajo.h"
-#include "ErrorBaseDatos.h"
-#include "Mensajes.h"
+#include "app/ContextoTrabajo.h"
+#include "data/ErrorBaseDatos.h"
+#include "data/Mensajes.h"
 
 #include <QDebug>
 

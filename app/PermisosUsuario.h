@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TbvIBDataSet.h"
+#include "data/TbvIBDataSet.h"
 
 #include <QObject>
 #include <QString>

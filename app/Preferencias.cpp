@@ -1,12 +1,12 @@
-#include "Preferencias.h"
+#include "app/Preferencias.h"
 
-#include "ClaveProtegida.h"
-#include "ConfiguracionSuite.h"
-#include "FicheroIni.h"
-#include "Mensajes.h"
-#include "ModulosDatos.h"
-#include "Sentencia.h"
-#include "TextosAvisos.h"
+#include "app/ClaveProtegida.h"
+#include "app/ConfiguracionSuite.h"
+#include "app/FicheroIni.h"
+#include "data/Mensajes.h"
+#include "app/ModulosDatos.h"
+#include "data/Sentencia.h"
+#include "app/TextosAvisos.h"
 
 #include <QFileInfo>
 

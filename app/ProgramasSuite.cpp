@@ -1,10 +1,10 @@
-#include "ProgramasSuite.h"
+#include "app/ProgramasSuite.h"
 
-#include "Conexion.h"
-#include "ContextoTrabajo.h"
-#include "FicheroIni.h"
-#include "Mensajes.h"
-#include "ServicioMensajes.h"
+#include "data/Conexion.h"
+#include "app/ContextoTrabajo.h"
+#include "app/FicheroIni.h"
+#include "data/Mensajes.h"
+#include "data/ServicioMensajes.h"
 
 #include <QFileInfo>
 #include <QProcess>

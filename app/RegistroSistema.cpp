@@ -1,7 +1,7 @@
-#include "RegistroSistema.h"
+#include "app/RegistroSistema.h"
 
-#include "ConfiguracionSuite.h"
-#include "FicheroIni.h"
+#include "app/ConfiguracionSuite.h"
+#include "app/FicheroIni.h"
 
 #include <cstdint>
 

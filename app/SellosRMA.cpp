@@ -1,4 +1,4 @@
-#include "SellosRMA.h"
+#include "app/SellosRMA.h"
 
 namespace rma {
 

@@ -1,8 +1,8 @@
-#include "TDatos.h"
+#include "app/TDatos.h"
 
-#include "ContextoTrabajo.h"
-#include "SentenciasRMAClientes.h"
-#include "TDatosRMAProveedores.h"
+#include "app/ContextoTrabajo.h"
+#include "rma_clientes/SentenciasRMAClientes.h"
+#include "rma_proveedores/TDatosRMAProveedores.h"
 
 namespace rma {
 

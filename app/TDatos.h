@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Conexion.h"
-#include "HistorialCambios.h"
-#include "TbvIBDataSet.h"
-#include "TbvIBQuery.h"
-#include "Transaccion.h"
+#include "data/Conexion.h"
+#include "app/HistorialCambios.h"
+#include "data/TbvIBDataSet.h"
+#include "data/TbvIBQuery.h"
+#include "data/Transaccion.h"
 
 #include <QObject>
 #include <QStringList>

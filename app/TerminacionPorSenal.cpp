@@ -1,4 +1,4 @@
-#include "TerminacionPorSenal.h"
+#include "app/TerminacionPorSenal.h"
 
 #include <QDebug>
 #include <QSocketNotifier>

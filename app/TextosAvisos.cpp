@@ -1,7 +1,7 @@
-#include "TextosAvisos.h"
+#include "app/TextosAvisos.h"
 
-#include "ConfiguracionSuite.h"
-#include "ErrorBaseDatos.h"
+#include "app/ConfiguracionSuite.h"
+#include "data/ErrorBaseDatos.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ContextoTrabajo.h"
+#include "app/ContextoTrabajo.h"
 
 #include <QStringList>
 

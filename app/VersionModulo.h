@@ -3,7 +3,7 @@
 // The module's version block, compiled into the programs that include this header. The build
 // passes RMA_VERSION_FICHERO (the project's version).
 
-#include "InfoVersion.h"
+#include "app/InfoVersion.h"
 
 #ifndef RMA_VERSION_FICHERO
 #error "RMA_VERSION_FICHERO must be defined by the build"

@@ -5,19 +5,19 @@
 //
 // Exit codes: 0 closed normally (or started without parameters), 1 start-up failed.
 
-#include "ActualizacionBD.h"
-#include "CanalSuiteLocal.h"
-#include "ConfiguracionSuite.h"
-#include "InstalacionPermisosPreferencias.h"
-#include "ModulosDatos.h"
-#include "PantallasPermisosPreferencias.h"
-#include "Preferencias.h"
-#include "Proceso.h"
-#include "ServicioMensajesQt.h"
-#include "TFormPrincipal.h"
-#include "TerminacionPorSenal.h"
-#include "TraduccionesQt.h"
-#include "VersionModulo.h"
+#include "app/ActualizacionBD.h"
+#include "app/pantallas/CanalSuiteLocal.h"
+#include "app/ConfiguracionSuite.h"
+#include "app/InstalacionPermisosPreferencias.h"
+#include "app/ModulosDatos.h"
+#include "app/pantallas/PantallasPermisosPreferencias.h"
+#include "app/Preferencias.h"
+#include "data/Proceso.h"
+#include "data/pantallas/ServicioMensajesQt.h"
+#include "app/pantallas/TFormPrincipal.h"
+#include "app/TerminacionPorSenal.h"
+#include "ui/TraduccionesQt.h"
+#include "app/VersionModulo.h"
 
 #include <QApplication>
 #include <QStyleFactory>

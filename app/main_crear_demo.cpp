@@ -5,10 +5,10 @@
 //
 // Exit codes: 0 built, 1 the build failed (nothing is left behind), 2 wrong arguments.
 
-#include "ConstructorDemo.h"
-#include "DemoRMAClientes.h"
-#include "ErrorBaseDatos.h"
-#include "Proceso.h"
+#include "data/ConstructorDemo.h"
+#include "rma_clientes/DemoRMAClientes.h"
+#include "data/ErrorBaseDatos.h"
+#include "data/Proceso.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

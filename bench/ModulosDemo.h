@@ -2,11 +2,11 @@
 
 // The data modules attached to a demo database, working as the demo user in the demo company,
 // with the customer RMA preferences the demo's series and SAT warehouse.
-#include "ConstructorDemo.h"
-#include "ModulosDatos.h"
-#include "Preferencias.h"
-#include "TDatosRMAClientes.h"
-#include "TDatosRMAProveedores.h"
+#include "data/ConstructorDemo.h"
+#include "app/ModulosDatos.h"
+#include "app/Preferencias.h"
+#include "rma_clientes/TDatosRMAClientes.h"
+#include "rma_proveedores/TDatosRMAProveedores.h"
 
 namespace rma {
 

@@ -4,12 +4,12 @@
 // time of editing one column of 10,000 rows with the statement of the changed columns checked
 // against their values as read, against a whole-row update by the key (goal: no slower).
 
-#include "Conexion.h"
-#include "Proceso.h"
-#include "Sentencia.h"
-#include "TbvIBDataSet.h"
-#include "TbvIBQuery.h"
-#include "Transaccion.h"
+#include "data/Conexion.h"
+#include "data/Proceso.h"
+#include "data/Sentencia.h"
+#include "data/TbvIBDataSet.h"
+#include "data/TbvIBQuery.h"
+#include "data/Transaccion.h"
 
 #include <firebird/Interface.h>
 

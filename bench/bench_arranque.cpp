@@ -3,15 +3,15 @@
 // database at scale 1 and at scale 10 (embedded engine, offscreen window), median of several
 // runs each; the goal is under 0.5 s on both, whatever the size of the database.
 
-#include "ActualizacionBD.h"
-#include "ConfiguracionSuite.h"
-#include "ConstructorDemo.h"
-#include "InstalacionPermisosPreferencias.h"
-#include "ModulosDatos.h"
-#include "Preferencias.h"
-#include "Proceso.h"
-#include "TFormPrincipal.h"
-#include "VersionModulo.h"
+#include "app/ActualizacionBD.h"
+#include "app/ConfiguracionSuite.h"
+#include "data/ConstructorDemo.h"
+#include "app/InstalacionPermisosPreferencias.h"
+#include "app/ModulosDatos.h"
+#include "app/Preferencias.h"
+#include "data/Proceso.h"
+#include "app/pantallas/TFormPrincipal.h"
+#include "app/VersionModulo.h"
 
 #include <QApplication>
 #include <QDir>

@@ -8,15 +8,15 @@
 //
 // bench_busqueda [carpeta] [--rehacer]
 
-#include "BusquedaLookup.h"
-#include "BusquedaScan.h"
-#include "BusquedasConfiguradas.h"
-#include "Conexion.h"
-#include "ConstructorDemo.h"
-#include "EsquemaSuite.h"
-#include "Sentencia.h"
-#include "TbvIBQuery.h"
-#include "Transaccion.h"
+#include "resolucion/BusquedaLookup.h"
+#include "resolucion/BusquedaScan.h"
+#include "resolucion/BusquedasConfiguradas.h"
+#include "data/Conexion.h"
+#include "data/ConstructorDemo.h"
+#include "data/EsquemaSuite.h"
+#include "data/Sentencia.h"
+#include "data/TbvIBQuery.h"
+#include "data/Transaccion.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -11,13 +11,13 @@
 //   build-pruebas/normal/bench/bench_concurrencia
 //   bash scripts/servidor_pruebas.sh parar /tmp/srv-concurrencia
 // RMA_BENCH_CLIENTES and RMA_BENCH_EDICIONES change the four clients and 250 edits.
-#include "ConstructorDemo.h"
-#include "DemoRMAClientes.h"
-#include "ErrorBaseDatos.h"
+#include "data/ConstructorDemo.h"
+#include "rma_clientes/DemoRMAClientes.h"
+#include "data/ErrorBaseDatos.h"
 #include "ModulosDemo.h"
-#include "Proceso.h"
-#include "Sentencia.h"
-#include "TDatosRMAClientes.h"
+#include "data/Proceso.h"
+#include "data/Sentencia.h"
+#include "rma_clientes/TDatosRMAClientes.h"
 
 #include <QCoreApplication>
 #include <QDir>

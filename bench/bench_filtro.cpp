@@ -3,13 +3,13 @@
 // statement prepared, opened and read for one screen directly through the access layer.
 // Prints both medians and their ratio (goal: filter <= 1.5 x direct).
 
-#include "Conexion.h"
-#include "EsquemaSuite.h"
-#include "FiltroLista.h"
-#include "Proceso.h"
-#include "Sentencia.h"
-#include "TbvIBQuery.h"
-#include "Transaccion.h"
+#include "data/Conexion.h"
+#include "data/EsquemaSuite.h"
+#include "listas/FiltroLista.h"
+#include "data/Proceso.h"
+#include "data/Sentencia.h"
+#include "data/TbvIBQuery.h"
+#include "data/Transaccion.h"
 
 #include <QCoreApplication>
 #include <QDir>

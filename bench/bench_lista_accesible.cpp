@@ -23,15 +23,15 @@
 // Needs xvfb-run (xvfb), dbus-run-session and dbus-daemon (dbus), and the AT-SPI bus and
 // registry (at-spi2-core). RMA_BENCH_BASE=RUTA.fdb measures on that database instead of
 // building the demo.
-#include "ConstructorDemo.h"
-#include "DemoRMAClientes.h"
+#include "data/ConstructorDemo.h"
+#include "rma_clientes/DemoRMAClientes.h"
 #include "ModulosDemo.h"
-#include "Preferencias.h"
-#include "Proceso.h"
-#include "TDatosRMAClientes.h"
-#include "TFormMantenimientoRMAClientes.h"
-#include "TbvDBGrid.h"
-#include "TbvIBQuery.h"
+#include "app/Preferencias.h"
+#include "data/Proceso.h"
+#include "rma_clientes/TDatosRMAClientes.h"
+#include "rma_clientes/pantallas/TFormMantenimientoRMAClientes.h"
+#include "ui/TbvDBGrid.h"
+#include "data/TbvIBQuery.h"
 
 #include <QAccessible>
 #include <QApplication>

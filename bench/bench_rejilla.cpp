@@ -3,12 +3,12 @@
 // (Ctrl+End), how many rows the model held after the first paint and after scrolling, and the
 // process's peak memory. Goals: first rows < 300 ms, peak memory < 150 MB.
 
-#include "Conexion.h"
-#include "Proceso.h"
-#include "Sentencia.h"
-#include "TbvDBGrid.h"
-#include "TbvIBQuery.h"
-#include "Transaccion.h"
+#include "data/Conexion.h"
+#include "data/Proceso.h"
+#include "data/Sentencia.h"
+#include "ui/TbvDBGrid.h"
+#include "data/TbvIBQuery.h"
+#include "data/Transaccion.h"
 
 #include <QApplication>
 #include <QDir>

@@ -7,14 +7,14 @@
 // engine, not the disk: with them on (as a customer's database should be) every commit also
 // waits for the disk: RMA_BENCH_FORZADA=1 measures that case. RMA_BENCH_CABECERAS changes the
 // number of RMAs (for profiling).
-#include "ActualizacionBD.h"
-#include "ConstructorDemo.h"
+#include "app/ActualizacionBD.h"
+#include "data/ConstructorDemo.h"
 #include "ModulosDemo.h"
-#include "ModulosDatos.h"
-#include "Preferencias.h"
-#include "Proceso.h"
-#include "Sentencia.h"
-#include "TDatosRMAClientes.h"
+#include "app/ModulosDatos.h"
+#include "app/Preferencias.h"
+#include "data/Proceso.h"
+#include "data/Sentencia.h"
+#include "rma_clientes/TDatosRMAClientes.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "CacheSentencias.h"
+#include "data/CacheSentencias.h"
 
-#include "Sentencia.h"
+#include "data/Sentencia.h"
 
 namespace rma {
 

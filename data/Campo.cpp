@@ -1,7 +1,7 @@
-#include "Campo.h"
+#include "data/Campo.h"
 
-#include "ConjuntoDatos.h"
-#include "ErrorBaseDatos.h"
+#include "data/ConjuntoDatos.h"
+#include "data/ErrorBaseDatos.h"
 
 #include <QLocale>
 

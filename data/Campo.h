@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Sentencia.h"
+#include "data/Sentencia.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "CodigosLibres.h"
+#include "data/CodigosLibres.h"
 
-#include "ErrorBaseDatos.h"
-#include "Sentencia.h"
-#include "ServicioMensajes.h"
-#include "TbvIBQuery.h"
+#include "data/ErrorBaseDatos.h"
+#include "data/Sentencia.h"
+#include "data/ServicioMensajes.h"
+#include "data/TbvIBQuery.h"
 
 #include <QRegularExpression>
 

@@ -1,9 +1,9 @@
-#include "Conexion.h"
+#include "data/Conexion.h"
 
 #include <atomic>
 
-#include "FirebirdComun.h"
-#include "Transaccion.h"
+#include "data/FirebirdComun.h"
+#include "data/Transaccion.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "ConjuntoDatos.h"
+#include "data/ConjuntoDatos.h"
 
-#include "ErrorBaseDatos.h"
+#include "data/ErrorBaseDatos.h"
 
 namespace rma {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Campo.h"
-#include "TbvCampo.h"
+#include "data/Campo.h"
+#include "data/TbvCampo.h"
 
 #include <QHash>
 #include <QObject>

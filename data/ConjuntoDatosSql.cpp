@@ -1,9 +1,9 @@
-#include "ConjuntoDatosSql.h"
+#include "data/ConjuntoDatosSql.h"
 
-#include "ErrorBaseDatos.h"
-#include "ParametrosNombrados.h"
-#include "Sentencia.h"
-#include "ServicioMensajes.h"
+#include "data/ErrorBaseDatos.h"
+#include "data/ParametrosNombrados.h"
+#include "data/Sentencia.h"
+#include "data/ServicioMensajes.h"
 
 namespace rma {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ConjuntoDatos.h"
-#include "Transaccion.h"
+#include "data/ConjuntoDatos.h"
+#include "data/Transaccion.h"
 
 #include <QStringList>
 #include <QVariantHash>

@@ -1,12 +1,12 @@
-#include "ConstructorDemo.h"
+#include "data/ConstructorDemo.h"
 
-#include "AleatorioDemo.h"
+#include "data/AleatorioDemo.h"
 
-#include "Conexion.h"
-#include "ErrorBaseDatos.h"
-#include "EsquemaSuite.h"
-#include "Sentencia.h"
-#include "Transaccion.h"
+#include "data/Conexion.h"
+#include "data/ErrorBaseDatos.h"
+#include "data/EsquemaSuite.h"
+#include "data/Sentencia.h"
+#include "data/Transaccion.h"
 
 
 #include <QDateTime>

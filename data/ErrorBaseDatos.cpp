@@ -1,4 +1,4 @@
-#include "ErrorBaseDatos.h"
+#include "data/ErrorBaseDatos.h"
 
 #include <firebird/Interface.h>
 #include <ibase.h>

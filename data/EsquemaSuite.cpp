@@ -1,9 +1,9 @@
-#include "EsquemaSuite.h"
+#include "data/EsquemaSuite.h"
 
-#include "Conexion.h"
-#include "ErrorBaseDatos.h"
-#include "ScriptSql.h"
-#include "Transaccion.h"
+#include "data/Conexion.h"
+#include "data/ErrorBaseDatos.h"
+#include "data/ScriptSql.h"
+#include "data/Transaccion.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "FirebirdComun.h"
+#include "data/FirebirdComun.h"
 
 namespace rma::fb {
 

@@ -2,7 +2,7 @@
 
 // Shared bits of the Firebird OO API wrapper. Only the access layer includes this header.
 
-#include "ErrorBaseDatos.h"
+#include "data/ErrorBaseDatos.h"
 
 #include <firebird/Interface.h>
 

@@ -1,8 +1,8 @@
-#include "Mensajes.h"
+#include "data/Mensajes.h"
 
-#include "Campo.h"
-#include "ErrorBaseDatos.h"
-#include "Numerico.h"
+#include "data/Campo.h"
+#include "data/ErrorBaseDatos.h"
+#include "data/Numerico.h"
 
 #include <QDebug>
 #include <QObject>

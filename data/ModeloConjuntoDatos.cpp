@@ -1,7 +1,7 @@
-#include "ModeloConjuntoDatos.h"
+#include "data/ModeloConjuntoDatos.h"
 
-#include "ConjuntoDatos.h"
-#include "ErrorBaseDatos.h"
+#include "data/ConjuntoDatos.h"
+#include "data/ErrorBaseDatos.h"
 
 namespace rma {
 

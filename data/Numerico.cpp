@@ -1,4 +1,4 @@
-#include "Numerico.h"
+#include "data/Numerico.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "ParametrosNombrados.h"
+#include "data/ParametrosNombrados.h"
 
 #include <QRegularExpression>
 

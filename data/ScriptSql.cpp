@@ -1,8 +1,8 @@
-#include "ScriptSql.h"
+#include "data/ScriptSql.h"
 
-#include "ErrorBaseDatos.h"
-#include "Sentencia.h"
-#include "Transaccion.h"
+#include "data/ErrorBaseDatos.h"
+#include "data/Sentencia.h"
+#include "data/Transaccion.h"
 
 #include <QRegularExpression>
 

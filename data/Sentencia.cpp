@@ -1,9 +1,9 @@
-#include "Sentencia.h"
+#include "data/Sentencia.h"
 
-#include "Conexion.h"
-#include "FirebirdComun.h"
-#include "ParametrosNombrados.h"
-#include "Transaccion.h"
+#include "data/Conexion.h"
+#include "data/FirebirdComun.h"
+#include "data/ParametrosNombrados.h"
+#include "data/Transaccion.h"
 
 #include <QDateTime>
 

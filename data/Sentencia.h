@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Numerico.h"
+#include "data/Numerico.h"
 
 #include <QHash>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "ServicioMensajes.h"
+#include "data/ServicioMensajes.h"
 
-#include "CodigosLibres.h"
+#include "data/CodigosLibres.h"
 
 #include <QDebug>
 

@@ -1,7 +1,7 @@
-#include "TbvCampo.h"
+#include "data/TbvCampo.h"
 
-#include "Campo.h"
-#include "ConjuntoDatos.h"
+#include "data/Campo.h"
+#include "data/ConjuntoDatos.h"
 
 namespace rma {
 

@@ -1,9 +1,9 @@
-#include "TbvIBDataSet.h"
+#include "data/TbvIBDataSet.h"
 
-#include "ErrorBaseDatos.h"
-#include "Mensajes.h"
-#include "Sentencia.h"
-#include "ServicioMensajes.h"
+#include "data/ErrorBaseDatos.h"
+#include "data/Mensajes.h"
+#include "data/Sentencia.h"
+#include "data/ServicioMensajes.h"
 
 #include <QDateTime>
 #include <QDebug>

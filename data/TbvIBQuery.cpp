@@ -1,7 +1,7 @@
-#include "TbvIBQuery.h"
+#include "data/TbvIBQuery.h"
 
-#include "ErrorBaseDatos.h"
-#include "ServicioMensajes.h"
+#include "data/ErrorBaseDatos.h"
+#include "data/ServicioMensajes.h"
 
 namespace rma {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ConjuntoDatosSql.h"
+#include "data/ConjuntoDatosSql.h"
 
 namespace rma {
 

@@ -1,9 +1,9 @@
-#include "TbvIBStoredProc.h"
+#include "data/TbvIBStoredProc.h"
 
-#include "ErrorBaseDatos.h"
-#include "Sentencia.h"
-#include "ServicioMensajes.h"
-#include "Transaccion.h"
+#include "data/ErrorBaseDatos.h"
+#include "data/Sentencia.h"
+#include "data/ServicioMensajes.h"
+#include "data/Transaccion.h"
 
 namespace rma {
 

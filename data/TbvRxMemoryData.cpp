@@ -1,6 +1,6 @@
-#include "TbvRxMemoryData.h"
+#include "data/TbvRxMemoryData.h"
 
-#include "ErrorBaseDatos.h"
+#include "data/ErrorBaseDatos.h"
 
 #include <cstring>
 

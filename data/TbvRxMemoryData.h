@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ConjuntoDatos.h"
+#include "data/ConjuntoDatos.h"
 
 namespace rma {
 

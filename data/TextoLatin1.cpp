@@ -1,4 +1,4 @@
-#include "TextoLatin1.h"
+#include "data/TextoLatin1.h"
 
 namespace rma {
 

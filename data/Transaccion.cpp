@@ -1,7 +1,7 @@
-#include "Transaccion.h"
+#include "data/Transaccion.h"
 
-#include "Conexion.h"
-#include "FirebirdComun.h"
+#include "data/Conexion.h"
+#include "data/FirebirdComun.h"
 
 #include <QDebug>
 

@@ -1,6 +1,6 @@
-#include "CodigoBarras.h"
+#include "informes/CodigoBarras.h"
 
-#include "ErrorBaseDatos.h"
+#include "data/ErrorBaseDatos.h"
 
 #include <QDir>
 #include <QFile>

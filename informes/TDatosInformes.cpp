@@ -1,4 +1,4 @@
-#include "TDatosInformes.h"
+#include "informes/TDatosInformes.h"
 
 namespace rma {
 

@@ -1,7 +1,7 @@
-#include "FiltroColumnasRejilla.h"
+#include "listas/FiltroColumnasRejilla.h"
 
-#include "ConjuntoDatos.h"
-#include "FicheroIni.h"
+#include "data/ConjuntoDatos.h"
+#include "app/FicheroIni.h"
 
 #include <QCoreApplication>
 #include <QDir>

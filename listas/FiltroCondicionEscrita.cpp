@@ -1,6 +1,6 @@
-#include "FiltroCondicionEscrita.h"
+#include "listas/FiltroCondicionEscrita.h"
 
-#include "FiltroCondiciones.h"
+#include "listas/FiltroCondiciones.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
-#include "FiltroCondiciones.h"
+#include "listas/FiltroCondiciones.h"
 
-#include "TextoLatin1.h"
+#include "data/TextoLatin1.h"
 
 #include <QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "FiltroDialogo.h"
+#include "listas/FiltroDialogo.h"
 
 namespace rma {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FiltroLista.h"
+#include "listas/FiltroLista.h"
 
 #include <QString>
 #include <QStringList>

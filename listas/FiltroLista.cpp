@@ -1,11 +1,11 @@
-#include "FiltroLista.h"
+#include "listas/FiltroLista.h"
 
-#include "Campo.h"
-#include "ErrorBaseDatos.h"
-#include "Mensajes.h"
-#include "OrdenConsulta.h"
-#include "Sentencia.h"
-#include "TbvIBQuery.h"
+#include "data/Campo.h"
+#include "data/ErrorBaseDatos.h"
+#include "data/Mensajes.h"
+#include "listas/OrdenConsulta.h"
+#include "data/Sentencia.h"
+#include "data/TbvIBQuery.h"
 
 #include <QRegularExpression>
 #include <QSet>

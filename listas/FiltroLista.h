@@ -1,9 +1,9 @@
 #pragma once
 
-#include "FiltroColumnasRejilla.h"
-#include "FiltroCondicionEscrita.h"
-#include "FiltroCondiciones.h"
-#include "FiltrosBusquedas.h"
+#include "listas/FiltroColumnasRejilla.h"
+#include "listas/FiltroCondicionEscrita.h"
+#include "listas/FiltroCondiciones.h"
+#include "listas/FiltrosBusquedas.h"
 
 #include <QHash>
 #include <QString>

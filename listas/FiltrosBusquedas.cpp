@@ -1,8 +1,8 @@
-#include "FiltrosBusquedas.h"
+#include "listas/FiltrosBusquedas.h"
 
-#include "FiltroCondiciones.h"
-#include "Sentencia.h"
-#include "Transaccion.h"
+#include "listas/FiltroCondiciones.h"
+#include "data/Sentencia.h"
+#include "data/Transaccion.h"
 
 namespace rma {
 

@@ -1,9 +1,9 @@
-#include "OrdenConsulta.h"
+#include "listas/OrdenConsulta.h"
 
-#include "Campo.h"
-#include "Mensajes.h"
-#include "TbvIBDataSet.h"
-#include "TbvIBQuery.h"
+#include "data/Campo.h"
+#include "data/Mensajes.h"
+#include "data/TbvIBDataSet.h"
+#include "data/TbvIBQuery.h"
 
 #include <QRegularExpression>
 

@@ -1,10 +1,10 @@
-#include "BusquedaLookup.h"
+#include "resolucion/BusquedaLookup.h"
 
-#include "ErrorBaseDatos.h"
-#include "Mensajes.h"
-#include "ServicioMensajes.h"
-#include "TbvIBQuery.h"
-#include "TextoLatin1.h"
+#include "data/ErrorBaseDatos.h"
+#include "data/Mensajes.h"
+#include "data/ServicioMensajes.h"
+#include "data/TbvIBQuery.h"
+#include "data/TextoLatin1.h"
 
 namespace rma {
 

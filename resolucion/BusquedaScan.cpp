@@ -1,10 +1,10 @@
-#include "BusquedaScan.h"
+#include "resolucion/BusquedaScan.h"
 
-#include "ErrorBaseDatos.h"
-#include "Mensajes.h"
-#include "Sentencia.h"
-#include "ServicioMensajes.h"
-#include "TbvIBQuery.h"
+#include "data/ErrorBaseDatos.h"
+#include "data/Mensajes.h"
+#include "data/Sentencia.h"
+#include "data/ServicioMensajes.h"
+#include "data/TbvIBQuery.h"
 
 namespace rma {
 

@@ -1,6 +1,6 @@
-#include "BusquedaScanGenerico.h"
+#include "resolucion/BusquedaScanGenerico.h"
 
-#include "ContextoTrabajo.h"
+#include "app/ContextoTrabajo.h"
 
 namespace rma {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BusquedaScan.h"
-#include "BusquedaSql.h"
+#include "resolucion/BusquedaScan.h"
+#include "resolucion/BusquedaSql.h"
 
 #include <QString>
 #include <QVector>

@@ -1,7 +1,7 @@
-#include "BusquedaSql.h"
+#include "resolucion/BusquedaSql.h"
 
-#include "ErrorBaseDatos.h"
-#include "TextoLatin1.h"
+#include "data/ErrorBaseDatos.h"
+#include "data/TextoLatin1.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
-#include "BusquedasConfiguradas.h"
+#include "resolucion/BusquedasConfiguradas.h"
 
-#include "BusquedaLookup.h"
+#include "resolucion/BusquedaLookup.h"
 
 namespace rma {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BusquedaSql.h"
+#include "resolucion/BusquedaSql.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "CreacionNumeroSerie.h"
+#include "resolucion/CreacionNumeroSerie.h"
 
-#include "Sentencia.h"
-#include "Transaccion.h"
+#include "data/Sentencia.h"
+#include "data/Transaccion.h"
 
 #include <QDateTime>
 

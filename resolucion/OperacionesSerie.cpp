@@ -1,8 +1,8 @@
-#include "OperacionesSerie.h"
+#include "resolucion/OperacionesSerie.h"
 
-#include "ReintentoBloqueo.h"
-#include "Sentencia.h"
-#include "Transaccion.h"
+#include "resolucion/ReintentoBloqueo.h"
+#include "data/Sentencia.h"
+#include "data/Transaccion.h"
 
 #include <QDateTime>
 #include <QStringList>

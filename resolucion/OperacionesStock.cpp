@@ -1,10 +1,10 @@
-#include "OperacionesStock.h"
+#include "resolucion/OperacionesStock.h"
 
-#include "ErrorOperacionStock.h"
-#include "ReintentoBloqueo.h"
-#include "Sentencia.h"
-#include "TiposMovimientoAlmacen.h"
-#include "Transaccion.h"
+#include "resolucion/ErrorOperacionStock.h"
+#include "resolucion/ReintentoBloqueo.h"
+#include "data/Sentencia.h"
+#include "resolucion/TiposMovimientoAlmacen.h"
+#include "data/Transaccion.h"
 
 #include <QDateTime>
 

@@ -1,7 +1,7 @@
-#include "ReintentoBloqueo.h"
+#include "resolucion/ReintentoBloqueo.h"
 
-#include "ErrorBaseDatos.h"
-#include "Sentencia.h"
+#include "data/ErrorBaseDatos.h"
+#include "data/Sentencia.h"
 
 #include <QThread>
 

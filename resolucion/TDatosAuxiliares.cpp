@@ -1,4 +1,4 @@
-#include "TDatosAuxiliares.h"
+#include "resolucion/TDatosAuxiliares.h"
 
 namespace rma {
 

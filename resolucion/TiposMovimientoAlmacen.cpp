@@ -1,7 +1,7 @@
-#include "TiposMovimientoAlmacen.h"
+#include "resolucion/TiposMovimientoAlmacen.h"
 
-#include "ErrorOperacionStock.h"
-#include "Sentencia.h"
+#include "resolucion/ErrorOperacionStock.h"
+#include "data/Sentencia.h"
 
 namespace rma {
 

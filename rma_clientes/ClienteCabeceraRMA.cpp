@@ -1,10 +1,10 @@
-#include "ClienteCabeceraRMA.h"
+#include "rma_clientes/ClienteCabeceraRMA.h"
 
-#include "ContextoTrabajo.h"
-#include "ErrorBaseDatos.h"
-#include "Preferencias.h"
-#include "TDatosRMAClientes.h"
-#include "Transaccion.h"
+#include "app/ContextoTrabajo.h"
+#include "data/ErrorBaseDatos.h"
+#include "app/Preferencias.h"
+#include "rma_clientes/TDatosRMAClientes.h"
+#include "data/Transaccion.h"
 
 namespace rma {
 

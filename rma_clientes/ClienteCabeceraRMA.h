@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BusquedasConfiguradas.h"
-#include "CacheSentencias.h"
+#include "resolucion/BusquedasConfiguradas.h"
+#include "data/CacheSentencias.h"
 
 #include <QString>
 #include <QStringList>

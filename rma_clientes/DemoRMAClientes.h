@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Conexion.h"
+#include "data/Conexion.h"
 
 #include <QDate>
 #include <QString>

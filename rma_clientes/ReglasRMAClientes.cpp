@@ -1,20 +1,20 @@
 // The rules that run in the events of the customer RMA datasets.
 
-#include "TDatosRMAClientes.h"
+#include "rma_clientes/TDatosRMAClientes.h"
 
-#include "CodigosRMAClientes.h"
-#include "ContextoTrabajo.h"
-#include "ErrorBaseDatos.h"
-#include "HistorialCambios.h"
-#include "Mensajes.h"
-#include "PermisosUsuario.h"
-#include "SentenciasRMAClientes.h"
-#include "Preferencias.h"
-#include "SellosRMA.h"
-#include "Sentencia.h"
-#include "TDatos.h"
-#include "TDatosRMAProveedores.h"
-#include "TbvCampo.h"
+#include "rma_clientes/CodigosRMAClientes.h"
+#include "app/ContextoTrabajo.h"
+#include "data/ErrorBaseDatos.h"
+#include "app/HistorialCambios.h"
+#include "data/Mensajes.h"
+#include "app/PermisosUsuario.h"
+#include "rma_clientes/SentenciasRMAClientes.h"
+#include "app/Preferencias.h"
+#include "app/SellosRMA.h"
+#include "data/Sentencia.h"
+#include "app/TDatos.h"
+#include "rma_proveedores/TDatosRMAProveedores.h"
+#include "data/TbvCampo.h"
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
-#include "SentenciasRMAClientes.h"
+#include "rma_clientes/SentenciasRMAClientes.h"
 
-#include "CodigosRMAClientes.h"
+#include "rma_clientes/CodigosRMAClientes.h"
 
 #include <iterator>
 

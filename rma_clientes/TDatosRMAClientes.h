@@ -1,11 +1,11 @@
 #pragma once
 
-#include "CacheSentencias.h"
-#include "TbvIBDataSet.h"
-#include "TbvIBQuery.h"
-#include "TbvIBStoredProc.h"
-#include "TbvRxMemoryData.h"
-#include "Transaccion.h"
+#include "data/CacheSentencias.h"
+#include "data/TbvIBDataSet.h"
+#include "data/TbvIBQuery.h"
+#include "data/TbvIBStoredProc.h"
+#include "data/TbvRxMemoryData.h"
+#include "data/Transaccion.h"
 
 #include <QDateTime>
 #include <QObject>

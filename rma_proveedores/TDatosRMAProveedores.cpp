@@ -1,6 +1,6 @@
-#include "TDatosRMAProveedores.h"
+#include "rma_proveedores/TDatosRMAProveedores.h"
 
-#include "ActualizacionInterna.h"
+#include "app/ActualizacionInterna.h"
 
 namespace rma {
 

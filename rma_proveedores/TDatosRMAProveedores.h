@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Conexion.h"
-#include "TbvIBDataSet.h"
-#include "TbvIBQuery.h"
-#include "Transaccion.h"
+#include "data/Conexion.h"
+#include "data/TbvIBDataSet.h"
+#include "data/TbvIBQuery.h"
+#include "data/Transaccion.h"
 
 #include <QObject>
 

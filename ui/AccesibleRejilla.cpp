@@ -1,7 +1,7 @@
-#include "AccesibleRejilla.h"
+#include "ui/AccesibleRejilla.h"
 
-#include "ConjuntoDatos.h"
-#include "TbvDBGrid.h"
+#include "data/ConjuntoDatos.h"
+#include "ui/TbvDBGrid.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -1,8 +1,8 @@
-#include "EnlaceCampo.h"
+#include "ui/EnlaceCampo.h"
 
-#include "ConjuntoDatos.h"
-#include "ErrorBaseDatos.h"
-#include "ServicioMensajes.h"
+#include "data/ConjuntoDatos.h"
+#include "data/ErrorBaseDatos.h"
+#include "data/ServicioMensajes.h"
 
 #include <QCheckBox>
 #include <QComboBox>

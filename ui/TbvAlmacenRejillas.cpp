@@ -1,6 +1,6 @@
-#include "TbvAlmacenRejillas.h"
+#include "ui/TbvAlmacenRejillas.h"
 
-#include "FicheroIni.h"
+#include "app/FicheroIni.h"
 
 #include <QCoreApplication>
 #include <QDir>

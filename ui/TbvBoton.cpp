@@ -1,4 +1,4 @@
-#include "TbvBoton.h"
+#include "ui/TbvBoton.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "TbvCapaAdaptable.h"
+#include "ui/TbvCapaAdaptable.h"
 
 #include <QWidget>
 #include <QWidgetItem>

@@ -1,4 +1,4 @@
-#include "TbvCapaFlujo.h"
+#include "ui/TbvCapaFlujo.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
-#include "TbvComun.h"
+#include "ui/TbvComun.h"
 
-#include "Campo.h"
+#include "data/Campo.h"
 
 #include <QAction>
 #include <QGridLayout>

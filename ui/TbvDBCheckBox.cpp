@@ -1,7 +1,7 @@
-#include "TbvDBCheckBox.h"
+#include "ui/TbvDBCheckBox.h"
 
-#include "EnlaceCampo.h"
-#include "TbvComun.h"
+#include "ui/EnlaceCampo.h"
+#include "ui/TbvComun.h"
 
 #include <QKeyEvent>
 

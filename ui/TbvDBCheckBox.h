@@ -1,6 +1,6 @@
 #pragma once
 
-#include "EnlaceCampo.h"
+#include "ui/EnlaceCampo.h"
 #include <QCheckBox>
 #include <QPointer>
 

@@ -1,6 +1,6 @@
-#include "TbvDBComboBox.h"
+#include "ui/TbvDBComboBox.h"
 
-#include "EnlaceCampo.h"
+#include "ui/EnlaceCampo.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

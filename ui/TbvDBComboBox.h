@@ -1,7 +1,7 @@
 #pragma once
 
-#include "EnlaceCampo.h"
-#include "TbvComun.h"
+#include "ui/EnlaceCampo.h"
+#include "ui/TbvComun.h"
 
 #include <QComboBox>
 #include <QPointer>

@@ -1,7 +1,7 @@
-#include "TbvDBDateTimePicker.h"
+#include "ui/TbvDBDateTimePicker.h"
 
-#include "Campo.h"
-#include "EnlaceCampo.h"
+#include "data/Campo.h"
+#include "ui/EnlaceCampo.h"
 
 #include <QCalendarWidget>
 #include <QKeyEvent>

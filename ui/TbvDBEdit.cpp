@@ -1,6 +1,6 @@
-#include "TbvDBEdit.h"
+#include "ui/TbvDBEdit.h"
 
-#include "EnlaceCampo.h"
+#include "ui/EnlaceCampo.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

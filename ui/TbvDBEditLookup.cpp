@@ -1,11 +1,11 @@
-#include "TbvDBEditLookup.h"
+#include "ui/TbvDBEditLookup.h"
 
-#include "EnlaceCampo.h"
-#include "ErrorBaseDatos.h"
-#include "Mensajes.h"
-#include "ServicioMensajes.h"
-#include "TbvIBQuery.h"
-#include "TbvScan.h"
+#include "ui/EnlaceCampo.h"
+#include "data/ErrorBaseDatos.h"
+#include "data/Mensajes.h"
+#include "data/ServicioMensajes.h"
+#include "data/TbvIBQuery.h"
+#include "resolucion/pantallas/TbvScan.h"
 
 #include <QApplication>
 #include <QFocusEvent>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "BusquedaLookup.h"
-#include "BusquedasConfiguradas.h"
-#include "EnlaceCampo.h"
-#include "TbvComun.h"
+#include "resolucion/BusquedaLookup.h"
+#include "resolucion/BusquedasConfiguradas.h"
+#include "ui/EnlaceCampo.h"
+#include "ui/TbvComun.h"
 
 #include <QFont>
 #include <QIcon>

@@ -1,13 +1,13 @@
-#include "TbvDBGrid.h"
+#include "ui/TbvDBGrid.h"
 
-#include "AccesibleRejilla.h"
-#include "Campo.h"
-#include "ConjuntoDatos.h"
-#include "Mensajes.h"
-#include "ModeloConjuntoDatos.h"
-#include "TbvAlmacenRejillas.h"
-#include "TbvComun.h"
-#include "TbvDBEdit.h"
+#include "ui/AccesibleRejilla.h"
+#include "data/Campo.h"
+#include "data/ConjuntoDatos.h"
+#include "data/Mensajes.h"
+#include "data/ModeloConjuntoDatos.h"
+#include "ui/TbvAlmacenRejillas.h"
+#include "ui/TbvComun.h"
+#include "ui/TbvDBEdit.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ModeloConjuntoDatos.h"
+#include "data/ModeloConjuntoDatos.h"
 
 #include <QAccessible>
 #include <QPointer>

@@ -1,8 +1,8 @@
-#include "TbvDBImage.h"
+#include "ui/TbvDBImage.h"
 
-#include "ConjuntoDatos.h"
-#include "EnlaceCampo.h"
-#include "Mensajes.h"
+#include "data/ConjuntoDatos.h"
+#include "ui/EnlaceCampo.h"
+#include "data/Mensajes.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -1,7 +1,7 @@
-#include "TbvDBLookupCombo.h"
+#include "ui/TbvDBLookupCombo.h"
 
-#include "ConjuntoDatos.h"
-#include "EnlaceCampo.h"
+#include "data/ConjuntoDatos.h"
+#include "ui/EnlaceCampo.h"
 
 namespace rma {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TbvDBComboBox.h"
+#include "ui/TbvDBComboBox.h"
 
 #include <QPointer>
 #include <QStringList>

@@ -1,8 +1,8 @@
-#include "TbvDBLookupComboDialogo.h"
+#include "ui/TbvDBLookupComboDialogo.h"
 
-#include "ConjuntoDatos.h"
-#include "EnlaceCampo.h"
-#include "ModeloConjuntoDatos.h"
+#include "data/ConjuntoDatos.h"
+#include "ui/EnlaceCampo.h"
+#include "data/ModeloConjuntoDatos.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

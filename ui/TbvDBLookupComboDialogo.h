@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TbvComun.h"
+#include "ui/TbvComun.h"
 
 #include <QComboBox>
 #include <QPointer>

@@ -1,7 +1,7 @@
-#include "TbvDBRadioGroup.h"
+#include "ui/TbvDBRadioGroup.h"
 
-#include "EnlaceCampo.h"
-#include "TbvComun.h"
+#include "ui/EnlaceCampo.h"
+#include "ui/TbvComun.h"
 
 #include <QKeyEvent>
 #include <QRadioButton>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "EnlaceCampo.h"
-#include "TbvRadioGroup.h"
+#include "ui/EnlaceCampo.h"
+#include "ui/TbvRadioGroup.h"
 
 #include <QPointer>
 #include <QVariantList>

@@ -1,4 +1,4 @@
-#include "TbvGroupBox.h"
+#include "ui/TbvGroupBox.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,6 +1,6 @@
-#include "TbvRadioGroup.h"
+#include "ui/TbvRadioGroup.h"
 
-#include "TbvGroupBox.h"
+#include "ui/TbvGroupBox.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

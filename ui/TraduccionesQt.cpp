@@ -1,4 +1,4 @@
-#include "TraduccionesQt.h"
+#include "ui/TraduccionesQt.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

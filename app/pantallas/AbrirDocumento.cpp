@@ -1,4 +1,4 @@
-#include "AbrirDocumento.h"
+#include "app/pantallas/AbrirDocumento.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

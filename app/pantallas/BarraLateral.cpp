@@ -1,4 +1,4 @@
-#include "BarraLateral.h"
+#include "app/pantallas/BarraLateral.h"
 
 #include <QDateEdit>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "CanalSuiteLocal.h"
+#include "app/pantallas/CanalSuiteLocal.h"
 
 #include <QLocalSocket>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProgramasSuite.h"
+#include "app/ProgramasSuite.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "ContenedorVentanas.h"
+#include "app/pantallas/ContenedorVentanas.h"
 
 #include <QApplication>
 #include <QLinearGradient>

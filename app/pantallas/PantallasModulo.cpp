@@ -1,7 +1,7 @@
-#include "RegistroPantallas.h"
-#include "TDatosRMAClientes.h"
-#include "TFormCreditos.h"
-#include "TFormMantenimientoRMAClientes.h"
+#include "app/pantallas/RegistroPantallas.h"
+#include "rma_clientes/TDatosRMAClientes.h"
+#include "app/pantallas/TFormCreditos.h"
+#include "rma_clientes/pantallas/TFormMantenimientoRMAClientes.h"
 
 namespace rma {
 

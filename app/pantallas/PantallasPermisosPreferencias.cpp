@@ -1,13 +1,13 @@
-#include "PantallasPermisosPreferencias.h"
+#include "app/pantallas/PantallasPermisosPreferencias.h"
 
-#include "CierreInventario.h"
-#include "InstalacionPermisosPreferencias.h"
-#include "ModulosDatos.h"
-#include "PermisosUsuario.h"
-#include "RegistroPantallas.h"
-#include "TFormComunes.h"
-#include "TFormEntradaClaveAdministrador.h"
-#include "TFormPermisosUsuarios.h"
+#include "app/CierreInventario.h"
+#include "app/InstalacionPermisosPreferencias.h"
+#include "app/ModulosDatos.h"
+#include "app/PermisosUsuario.h"
+#include "app/pantallas/RegistroPantallas.h"
+#include "app/pantallas/TFormComunes.h"
+#include "app/pantallas/TFormEntradaClaveAdministrador.h"
+#include "app/pantallas/TFormPermisosUsuarios.h"
 
 namespace rma {
 

@@ -1,7 +1,7 @@
-#include "RegistroPantallas.h"
+#include "app/pantallas/RegistroPantallas.h"
 
-#include "ConfiguracionSuite.h"
-#include "ProgramasSuite.h"
+#include "app/ConfiguracionSuite.h"
+#include "app/ProgramasSuite.h"
 
 namespace rma {
 

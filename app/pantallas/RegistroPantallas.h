@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PantallaContenida.h"
+#include "app/pantallas/PantallaContenida.h"
 
 #include <QHash>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "TFormCambioEmpresaDelegacion.h"
+#include "app/pantallas/TFormCambioEmpresaDelegacion.h"
 
-#include "ContextoTrabajo.h"
+#include "app/ContextoTrabajo.h"
 
 #include <QComboBox>
 #include <QGridLayout>

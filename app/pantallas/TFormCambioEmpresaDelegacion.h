@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CambioEmpresaDelegacion.h"
+#include "app/CambioEmpresaDelegacion.h"
 
 #include <QDialog>
 

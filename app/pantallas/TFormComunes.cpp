@@ -1,14 +1,14 @@
-#include "TFormComunes.h"
+#include "app/pantallas/TFormComunes.h"
 
-#include "ContenedorVentanas.h"
-#include "DialogosComunes.h"
-#include "Mensajes.h"
-#include "ModulosDatos.h"
-#include "Preferencias.h"
-#include "Sentencia.h"
-#include "TFormPrincipal.h"
-#include "TScanForm.h"
-#include "TextosAvisos.h"
+#include "app/pantallas/ContenedorVentanas.h"
+#include "data/pantallas/DialogosComunes.h"
+#include "data/Mensajes.h"
+#include "app/ModulosDatos.h"
+#include "app/Preferencias.h"
+#include "data/Sentencia.h"
+#include "app/pantallas/TFormPrincipal.h"
+#include "resolucion/pantallas/TScanForm.h"
+#include "app/TextosAvisos.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

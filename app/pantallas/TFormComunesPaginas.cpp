@@ -1,9 +1,9 @@
-#include "TFormComunes.h"
+#include "app/pantallas/TFormComunes.h"
 
-#include "ModulosDatos.h"
-#include "Preferencias.h"
-#include "TScanForm.h"
-#include "TextosAvisos.h"
+#include "app/ModulosDatos.h"
+#include "app/Preferencias.h"
+#include "resolucion/pantallas/TScanForm.h"
+#include "app/TextosAvisos.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,13 +1,13 @@
-#include "TFormCreditos.h"
+#include "app/pantallas/TFormCreditos.h"
 
-#include "AbrirDocumento.h"
-#include "ConfiguracionSuite.h"
-#include "ErrorBaseDatos.h"
-#include "InfoVersion.h"
-#include "Mensajes.h"
-#include "RegistroSistema.h"
-#include "Sentencia.h"
-#include "TDatosRMAProveedores.h"
+#include "app/pantallas/AbrirDocumento.h"
+#include "app/ConfiguracionSuite.h"
+#include "data/ErrorBaseDatos.h"
+#include "app/InfoVersion.h"
+#include "data/Mensajes.h"
+#include "app/RegistroSistema.h"
+#include "data/Sentencia.h"
+#include "rma_proveedores/TDatosRMAProveedores.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

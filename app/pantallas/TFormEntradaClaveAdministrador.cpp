@@ -1,6 +1,6 @@
-#include "TFormEntradaClaveAdministrador.h"
+#include "app/pantallas/TFormEntradaClaveAdministrador.h"
 
-#include "DialogosComunes.h"
+#include "data/pantallas/DialogosComunes.h"
 
 #include <QApplication>
 #include <QFormLayout>

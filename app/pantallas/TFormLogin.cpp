@@ -1,7 +1,7 @@
-#include "TFormLogin.h"
+#include "app/pantallas/TFormLogin.h"
 
-#include "Mensajes.h"
-#include "TDatos.h"
+#include "data/Mensajes.h"
+#include "app/TDatos.h"
 
 #include <QApplication>
 #include <QFormLayout>

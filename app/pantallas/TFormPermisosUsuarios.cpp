@@ -1,9 +1,9 @@
-#include "TFormPermisosUsuarios.h"
+#include "app/pantallas/TFormPermisosUsuarios.h"
 
-#include "DialogosComunes.h"
-#include "ErrorBaseDatos.h"
-#include "Mensajes.h"
-#include "PermisosUsuario.h"
+#include "data/pantallas/DialogosComunes.h"
+#include "data/ErrorBaseDatos.h"
+#include "data/Mensajes.h"
+#include "app/PermisosUsuario.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

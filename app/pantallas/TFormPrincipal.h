@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Arranque.h"
-#include "PantallaContenida.h"
-#include "RegistroPantallas.h"
+#include "app/Arranque.h"
+#include "app/pantallas/PantallaContenida.h"
+#include "app/pantallas/RegistroPantallas.h"
 
 #include <QDate>
 #include <QHash>

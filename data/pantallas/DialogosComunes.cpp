@@ -1,4 +1,4 @@
-#include "DialogosComunes.h"
+#include "data/pantallas/DialogosComunes.h"
 
 #include <QApplication>
 #include <QBoxLayout>

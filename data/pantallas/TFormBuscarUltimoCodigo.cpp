@@ -1,10 +1,10 @@
-#include "TFormBuscarUltimoCodigo.h"
+#include "data/pantallas/TFormBuscarUltimoCodigo.h"
 
-#include "CodigosLibres.h"
-#include "DialogosComunes.h"
-#include "Mensajes.h"
-#include "ModeloConjuntoDatos.h"
-#include "TbvIBQuery.h"
+#include "data/CodigosLibres.h"
+#include "data/pantallas/DialogosComunes.h"
+#include "data/Mensajes.h"
+#include "data/ModeloConjuntoDatos.h"
+#include "data/TbvIBQuery.h"
 
 #include <QApplication>
 #include <QGridLayout>

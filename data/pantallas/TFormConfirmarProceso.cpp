@@ -1,7 +1,7 @@
-#include "TFormConfirmarProceso.h"
+#include "data/pantallas/TFormConfirmarProceso.h"
 
-#include "DialogosComunes.h"
-#include "Mensajes.h"
+#include "data/pantallas/DialogosComunes.h"
+#include "data/Mensajes.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,6 +1,6 @@
-#include "TFormConfirmarProcesoRMA.h"
+#include "data/pantallas/TFormConfirmarProcesoRMA.h"
 
-#include "DialogosComunes.h"
+#include "data/pantallas/DialogosComunes.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

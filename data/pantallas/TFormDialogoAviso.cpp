@@ -1,7 +1,7 @@
-#include "TFormDialogoAviso.h"
+#include "data/pantallas/TFormDialogoAviso.h"
 
-#include "DialogosComunes.h"
-#include "Mensajes.h"
+#include "data/pantallas/DialogosComunes.h"
+#include "data/Mensajes.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,7 +1,7 @@
-#include "TFormDialogoAvisoError.h"
+#include "data/pantallas/TFormDialogoAvisoError.h"
 
-#include "DialogosComunes.h"
-#include "Mensajes.h"
+#include "data/pantallas/DialogosComunes.h"
+#include "data/Mensajes.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "TFormDialogoAvisoNew.h"
+#include "data/pantallas/TFormDialogoAvisoNew.h"
 
-#include "DialogosComunes.h"
-#include "Mensajes.h"
+#include "data/pantallas/DialogosComunes.h"
+#include "data/Mensajes.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

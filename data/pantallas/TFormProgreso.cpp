@@ -1,4 +1,4 @@
-#include "TFormProgreso.h"
+#include "data/pantallas/TFormProgreso.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "TFormProgresoNew.h"
+#include "data/pantallas/TFormProgresoNew.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -1,9 +1,9 @@
-#include "TFormSQL.h"
+#include "data/pantallas/TFormSQL.h"
 
-#include "ConjuntoDatos.h"
-#include "DialogosComunes.h"
-#include "Mensajes.h"
-#include "ModeloConjuntoDatos.h"
+#include "data/ConjuntoDatos.h"
+#include "data/pantallas/DialogosComunes.h"
+#include "data/Mensajes.h"
+#include "data/ModeloConjuntoDatos.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>

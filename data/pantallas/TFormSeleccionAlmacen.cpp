@@ -1,7 +1,7 @@
-#include "TFormSeleccionAlmacen.h"
+#include "data/pantallas/TFormSeleccionAlmacen.h"
 
-#include "DialogosComunes.h"
-#include "Mensajes.h"
+#include "data/pantallas/DialogosComunes.h"
+#include "data/Mensajes.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ServicioMensajes.h"
+#include "data/ServicioMensajes.h"
 
 #include <QDialog>
 

@@ -1,14 +1,14 @@
-#include "ControlFiltros.h"
+#include "listas/pantallas/ControlFiltros.h"
 
-#include "Campo.h"
-#include "Mensajes.h"
-#include "ModeloConjuntoDatos.h"
-#include "OrdenConsulta.h"
-#include "TFormDialogoFiltrarRMA.h"
-#include "TFormElegirColumnas.h"
-#include "TFormElegirOrden.h"
-#include "TbvDBGrid.h"
-#include "TbvIBQuery.h"
+#include "data/Campo.h"
+#include "data/Mensajes.h"
+#include "data/ModeloConjuntoDatos.h"
+#include "listas/OrdenConsulta.h"
+#include "listas/pantallas/TFormDialogoFiltrarRMA.h"
+#include "listas/pantallas/TFormElegirColumnas.h"
+#include "listas/pantallas/TFormElegirOrden.h"
+#include "ui/TbvDBGrid.h"
+#include "data/TbvIBQuery.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -1,15 +1,15 @@
-#include "TFormDialogoFiltrarRMA.h"
+#include "listas/pantallas/TFormDialogoFiltrarRMA.h"
 
-#include "Campo.h"
-#include "DialogosComunes.h"
-#include "ErrorBaseDatos.h"
-#include "FiltroLista.h"
-#include "Mensajes.h"
-#include "Numerico.h"
-#include "TFormElegirColumnas.h"
-#include "TFormInsertarFiltro.h"
-#include "TFormModoExperto.h"
-#include "TbvIBQuery.h"
+#include "data/Campo.h"
+#include "data/pantallas/DialogosComunes.h"
+#include "data/ErrorBaseDatos.h"
+#include "listas/FiltroLista.h"
+#include "data/Mensajes.h"
+#include "data/Numerico.h"
+#include "listas/pantallas/TFormElegirColumnas.h"
+#include "listas/pantallas/TFormInsertarFiltro.h"
+#include "listas/pantallas/TFormModoExperto.h"
+#include "data/TbvIBQuery.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FiltroDialogo.h"
+#include "listas/FiltroDialogo.h"
 
 #include <QDialog>
 #include <QVariant>

@@ -1,7 +1,7 @@
-#include "TFormElegirColumnas.h"
+#include "listas/pantallas/TFormElegirColumnas.h"
 
-#include "FiltroColumnasRejilla.h"
-#include "TFormElegirListaDoble.h"
+#include "listas/FiltroColumnasRejilla.h"
+#include "listas/pantallas/TFormElegirListaDoble.h"
 
 namespace rma {
 

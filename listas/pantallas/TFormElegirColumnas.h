@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TFormElegirListaDoble.h"
+#include "listas/pantallas/TFormElegirListaDoble.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
-#include "TFormElegirListaDoble.h"
+#include "listas/pantallas/TFormElegirListaDoble.h"
 
-#include "DialogosComunes.h"
+#include "data/pantallas/DialogosComunes.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
-#include "TFormElegirOrden.h"
+#include "listas/pantallas/TFormElegirOrden.h"
 
-#include "FiltroColumnasRejilla.h"
-#include "TFormElegirListaDoble.h"
+#include "listas/FiltroColumnasRejilla.h"
+#include "listas/pantallas/TFormElegirListaDoble.h"
 
 namespace rma {
 

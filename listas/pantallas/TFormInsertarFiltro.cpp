@@ -1,10 +1,10 @@
-#include "TFormInsertarFiltro.h"
+#include "listas/pantallas/TFormInsertarFiltro.h"
 
-#include "DialogosComunes.h"
-#include "FiltroColumnasRejilla.h"
-#include "FiltroCondiciones.h"
-#include "Mensajes.h"
-#include "TFormElegirListaDoble.h"
+#include "data/pantallas/DialogosComunes.h"
+#include "listas/FiltroColumnasRejilla.h"
+#include "listas/FiltroCondiciones.h"
+#include "data/Mensajes.h"
+#include "listas/pantallas/TFormElegirListaDoble.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

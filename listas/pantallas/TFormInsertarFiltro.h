@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FiltrosBusquedas.h"
+#include "listas/FiltrosBusquedas.h"
 
 #include <QDialog>
 

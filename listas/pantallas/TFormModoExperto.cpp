@@ -1,8 +1,8 @@
-#include "TFormModoExperto.h"
+#include "listas/pantallas/TFormModoExperto.h"
 
-#include "DialogosComunes.h"
-#include "FiltroCondiciones.h"
-#include "FiltroDialogo.h"
+#include "data/pantallas/DialogosComunes.h"
+#include "listas/FiltroCondiciones.h"
+#include "listas/FiltroDialogo.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>

@@ -1,10 +1,10 @@
 // The maintenance base when the main window closes it ("Salir", the window's close box,
 // "Cerrar Ventanas Abiertas", the end of the session) with a record not saved.
-#include "TFormMantenimientoRMA.h"
+#include "mantenimiento/pantallas/TFormMantenimientoRMA.h"
 
-#include "Campo.h"
-#include "ContenedorVentanas.h"
-#include "Mensajes.h"
+#include "data/Campo.h"
+#include "app/pantallas/ContenedorVentanas.h"
+#include "data/Mensajes.h"
 
 #include <QDebug>
 #include <QTabWidget>

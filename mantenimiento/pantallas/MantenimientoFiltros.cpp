@@ -1,10 +1,10 @@
-#include "MantenimientoFiltros.h"
+#include "mantenimiento/pantallas/MantenimientoFiltros.h"
 
-#include "ContextoTrabajo.h"
-#include "ControlFiltros.h"
-#include "TFormMantenimientoRMA.h"
-#include "TbvDBGrid.h"
-#include "TbvIBQuery.h"
+#include "app/ContextoTrabajo.h"
+#include "listas/pantallas/ControlFiltros.h"
+#include "mantenimiento/pantallas/TFormMantenimientoRMA.h"
+#include "ui/TbvDBGrid.h"
+#include "data/TbvIBQuery.h"
 
 namespace rma {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MantenimientoHerramientasLista.h"
+#include "mantenimiento/pantallas/MantenimientoHerramientasLista.h"
 
 namespace rma {
 

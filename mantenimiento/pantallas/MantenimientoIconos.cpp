@@ -1,6 +1,6 @@
-#include "MantenimientoIconos.h"
+#include "mantenimiento/pantallas/MantenimientoIconos.h"
 
-#include "TFormMantenimientoRMA.h"
+#include "mantenimiento/pantallas/TFormMantenimientoRMA.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,10 +1,10 @@
 // The widgets of the maintenance base: navigator, tabs, title panels, list tools, context menu.
-#include "MantenimientoIconos.h"
-#include "TFormMantenimientoRMA.h"
+#include "mantenimiento/pantallas/MantenimientoIconos.h"
+#include "mantenimiento/pantallas/TFormMantenimientoRMA.h"
 
-#include "TbvBoton.h"
-#include "TbvDBEdit.h"
-#include "TbvDBGrid.h"
+#include "ui/TbvBoton.h"
+#include "ui/TbvDBEdit.h"
+#include "ui/TbvDBGrid.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,11 +1,11 @@
 // The navigator of the maintenance base: which dataset it works on, its buttons' state and
 // what each button does.
-#include "TFormMantenimientoRMA.h"
+#include "mantenimiento/pantallas/TFormMantenimientoRMA.h"
 
-#include "ConjuntoDatosSql.h"
-#include "Mensajes.h"
-#include "TFormPrincipal.h"
-#include "TbvDBEdit.h"
+#include "data/ConjuntoDatosSql.h"
+#include "data/Mensajes.h"
+#include "app/pantallas/TFormPrincipal.h"
+#include "ui/TbvDBEdit.h"
 
 #include <QAction>
 #include <QTabWidget>

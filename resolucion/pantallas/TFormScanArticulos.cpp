@@ -1,7 +1,7 @@
-#include "TFormScanArticulos.h"
+#include "resolucion/pantallas/TFormScanArticulos.h"
 
-#include "ContextoTrabajo.h"
-#include "ServicioMensajes.h"
+#include "app/ContextoTrabajo.h"
+#include "data/ServicioMensajes.h"
 
 #include <QCheckBox>
 #include <QComboBox>

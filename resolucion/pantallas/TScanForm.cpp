@@ -1,6 +1,6 @@
-#include "TScanForm.h"
+#include "resolucion/pantallas/TScanForm.h"
 
-#include "TbvIBQuery.h"
+#include "data/TbvIBQuery.h"
 
 #include <QCheckBox>
 #include <QComboBox>

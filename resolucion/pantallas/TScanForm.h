@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TScanFormBase.h"
+#include "resolucion/pantallas/TScanFormBase.h"
 
 #include <functional>
 #include <optional>

@@ -1,11 +1,11 @@
-#include "TScanFormBase.h"
+#include "resolucion/pantallas/TScanFormBase.h"
 
-#include "ErrorBaseDatos.h"
-#include "Mensajes.h"
-#include "Sentencia.h"
-#include "ServicioMensajes.h"
-#include "TbvIBQuery.h"
-#include "TbvScanModelo.h"
+#include "data/ErrorBaseDatos.h"
+#include "data/Mensajes.h"
+#include "data/Sentencia.h"
+#include "data/ServicioMensajes.h"
+#include "data/TbvIBQuery.h"
+#include "resolucion/pantallas/TbvScanModelo.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BusquedaScan.h"
-#include "BusquedaScanGenerico.h"
+#include "resolucion/BusquedaScan.h"
+#include "resolucion/BusquedaScanGenerico.h"
 
 #include <QDialog>
 #include <QVariant>

@@ -1,8 +1,8 @@
-#include "TbvScan.h"
+#include "resolucion/pantallas/TbvScan.h"
 
-#include "Mensajes.h"
-#include "TbvIBQuery.h"
-#include "TbvScanModelo.h"
+#include "data/Mensajes.h"
+#include "data/TbvIBQuery.h"
+#include "resolucion/pantallas/TbvScanModelo.h"
 
 #include <QCheckBox>
 #include <QComboBox>

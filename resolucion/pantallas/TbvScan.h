@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BusquedaScan.h"
+#include "resolucion/BusquedaScan.h"
 
 #include <QDialog>
 

@@ -1,9 +1,9 @@
-#include "TbvScanModelo.h"
+#include "resolucion/pantallas/TbvScanModelo.h"
 
-#include "Campo.h"
-#include "ConjuntoDatos.h"
-#include "ModeloConjuntoDatos.h"
-#include "Numerico.h"
+#include "data/Campo.h"
+#include "data/ConjuntoDatos.h"
+#include "data/ModeloConjuntoDatos.h"
+#include "data/Numerico.h"
 
 #include <QBrush>
 #include <QColor>

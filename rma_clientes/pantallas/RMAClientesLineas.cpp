@@ -1,14 +1,14 @@
 // The line operations of the customer RMA screen: each checks the user's rights (and the
 // inventory closing when it changes stock), opens its window and brings the RMA back with the
 // cursor on the line it was on.
-#include "TFormMantenimientoRMAClientes.h"
+#include "rma_clientes/pantallas/TFormMantenimientoRMAClientes.h"
 
-#include "Mensajes.h"
-#include "PermisosUsuario.h"
-#include "Preferencias.h"
-#include "TDatosRMAClientes.h"
-#include "TbvBoton.h"
-#include "TbvDBGrid.h"
+#include "data/Mensajes.h"
+#include "app/PermisosUsuario.h"
+#include "app/Preferencias.h"
+#include "rma_clientes/TDatosRMAClientes.h"
+#include "ui/TbvBoton.h"
+#include "ui/TbvDBGrid.h"
 
 #include <QItemSelectionModel>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "BusquedasConfiguradas.h"
-#include "ReglasMantenimientoRMAClientes.h"
-#include "TFormMantenimientoRMA.h"
-#include "TbvIBQuery.h"
+#include "resolucion/BusquedasConfiguradas.h"
+#include "rma_clientes/ReglasMantenimientoRMAClientes.h"
+#include "mantenimiento/pantallas/TFormMantenimientoRMA.h"
+#include "data/TbvIBQuery.h"
 
 #include <QPointer>
 

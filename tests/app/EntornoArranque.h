@@ -5,12 +5,12 @@
 // suite would pass for that database.
 
 #include "BaseDatosPrueba.h"
-#include "EsquemaSuite.h"
-#include "ConfiguracionSuite.h"
-#include "InfoVersion.h"
+#include "data/EsquemaSuite.h"
+#include "app/ConfiguracionSuite.h"
+#include "app/InfoVersion.h"
 #include "MensajesGuion.h"
-#include "Sentencia.h"
-#include "TDatos.h"
+#include "data/Sentencia.h"
+#include "app/TDatos.h"
 
 #include <QDir>
 #include <QElapsedTimer>

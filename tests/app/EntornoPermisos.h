@@ -6,14 +6,14 @@
 // point at; the data modules attached to it; a private executable folder (the installation,
 // with its own key).
 
-#include "ActualizacionBD.h"
+#include "app/ActualizacionBD.h"
 #include "BaseDatosPrueba.h"
-#include "ClaveProtegida.h"
-#include "ConfiguracionSuite.h"
-#include "EsquemaSuite.h"
+#include "app/ClaveProtegida.h"
+#include "app/ConfiguracionSuite.h"
+#include "data/EsquemaSuite.h"
 #include "MensajesGuion.h"
-#include "ModulosDatos.h"
-#include "Sentencia.h"
+#include "app/ModulosDatos.h"
+#include "data/Sentencia.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
-#include "ActualizacionBD.h"
+#include "app/ActualizacionBD.h"
 #include "BaseDatosPrueba.h"
-#include "ErrorBaseDatos.h"
-#include "Sentencia.h"
+#include "data/ErrorBaseDatos.h"
+#include "data/Sentencia.h"
 
 #include <QDir>
 #include <QFile>

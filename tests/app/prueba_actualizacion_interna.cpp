@@ -1,6 +1,6 @@
-#include "ActualizacionInterna.h"
+#include "app/ActualizacionInterna.h"
 #include "BaseDatosPrueba.h"
-#include "Sentencia.h"
+#include "data/Sentencia.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "EntornoArranque.h"
 
-#include "Arranque.h"
-#include "ErrorBaseDatos.h"
-#include "ModulosDatos.h"
-#include "RegistroSistema.h"
+#include "app/Arranque.h"
+#include "data/ErrorBaseDatos.h"
+#include "app/ModulosDatos.h"
+#include "app/RegistroSistema.h"
 
 #include <QFile>
 

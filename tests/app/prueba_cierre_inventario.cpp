@@ -1,6 +1,6 @@
-#include "CierreInventario.h"
+#include "app/CierreInventario.h"
 #include "EntornoPermisos.h"
-#include "TbvRxMemoryData.h"
+#include "data/TbvRxMemoryData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ClaveProtegida.h"
+#include "app/ClaveProtegida.h"
 
 #include <QDir>
 #include <QFile>

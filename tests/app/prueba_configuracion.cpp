@@ -1,9 +1,9 @@
 #include "EntornoArranque.h"
 
-#include "Ayuda.h"
-#include "ConfiguracionSuite.h"
-#include "FicheroIni.h"
-#include "RegistroSistema.h"
+#include "app/Ayuda.h"
+#include "app/ConfiguracionSuite.h"
+#include "app/FicheroIni.h"
+#include "app/RegistroSistema.h"
 
 #include <QFile>
 #include <QFileInfo>

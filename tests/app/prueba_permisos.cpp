@@ -1,7 +1,7 @@
 #include "EntornoPermisos.h"
-#include "InstalacionPermisosPreferencias.h"
-#include "PermisosUsuario.h"
-#include "Preferencias.h"
+#include "app/InstalacionPermisosPreferencias.h"
+#include "app/PermisosUsuario.h"
+#include "app/Preferencias.h"
 
 #include <gtest/gtest.h>
 

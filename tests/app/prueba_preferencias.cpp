@@ -1,9 +1,9 @@
-#include "ClaveProtegida.h"
+#include "app/ClaveProtegida.h"
 #include "EntornoPermisos.h"
-#include "FicheroIni.h"
-#include "InstalacionPermisosPreferencias.h"
-#include "Preferencias.h"
-#include "TextosAvisos.h"
+#include "app/FicheroIni.h"
+#include "app/InstalacionPermisosPreferencias.h"
+#include "app/Preferencias.h"
+#include "app/TextosAvisos.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The end of the session as the program receives it: a signal turned into one Qt signal.
 
-#include "TerminacionPorSenal.h"
+#include "app/TerminacionPorSenal.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,11 +1,11 @@
 #include "BaseDatosPrueba.h"
-#include "ErrorBaseDatos.h"
+#include "data/ErrorBaseDatos.h"
 #include "MensajesGuion.h"
-#include "ModeloConjuntoDatos.h"
-#include "Sentencia.h"
-#include "TbvIBDataSet.h"
-#include "TbvIBQuery.h"
-#include "TbvIBStoredProc.h"
+#include "data/ModeloConjuntoDatos.h"
+#include "data/Sentencia.h"
+#include "data/TbvIBDataSet.h"
+#include "data/TbvIBQuery.h"
+#include "data/TbvIBStoredProc.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // reported and can be retried, a failed commit is never taken for a save, and a typed value
 // that does not fit its column is refused before anything is written.
 #include "BaseDatosPrueba.h"
-#include "ErrorBaseDatos.h"
-#include "Mensajes.h"
+#include "data/ErrorBaseDatos.h"
+#include "data/Mensajes.h"
 #include "MensajesGuion.h"
-#include "Sentencia.h"
-#include "TbvIBDataSet.h"
-#include "TbvIBStoredProc.h"
+#include "data/Sentencia.h"
+#include "data/TbvIBDataSet.h"
+#include "data/TbvIBStoredProc.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "BaseDatosPrueba.h"
-#include "ErrorBaseDatos.h"
-#include "EsquemaSuite.h"
-#include "Sentencia.h"
+#include "data/ErrorBaseDatos.h"
+#include "data/EsquemaSuite.h"
+#include "data/Sentencia.h"
 
 #include <QFile>
 

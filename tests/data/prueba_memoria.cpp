@@ -1,5 +1,5 @@
-#include "ErrorBaseDatos.h"
-#include "TbvRxMemoryData.h"
+#include "data/ErrorBaseDatos.h"
+#include "data/TbvRxMemoryData.h"
 
 #include <QDateTime>
 

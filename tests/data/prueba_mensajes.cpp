@@ -1,8 +1,8 @@
-#include "CodigosLibres.h"
-#include "ErrorBaseDatos.h"
-#include "Mensajes.h"
+#include "data/CodigosLibres.h"
+#include "data/ErrorBaseDatos.h"
+#include "data/Mensajes.h"
 #include "MensajesGuion.h"
-#include "Numerico.h"
+#include "data/Numerico.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,10 +1,10 @@
 #include "BaseDatosPrueba.h"
-#include "CodigosLibres.h"
-#include "ErrorBaseDatos.h"
-#include "Mensajes.h"
+#include "data/CodigosLibres.h"
+#include "data/ErrorBaseDatos.h"
+#include "data/Mensajes.h"
 #include "MensajesGuion.h"
-#include "Sentencia.h"
-#include "TbvIBQuery.h"
+#include "data/Sentencia.h"
+#include "data/TbvIBQuery.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ParametrosNombrados.h"
+#include "data/ParametrosNombrados.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 } // namespace
 
-#include "ScriptSql.h"
+#include "data/ScriptSql.h"
 
 TEST(ScriptSql, DivideRespetandoSetTermComentariosYTextos)
 {

@@ -3,9 +3,9 @@
 // component and checks what the caller reads back or relies on afterwards.
 
 #include "BaseDatosPrueba.h"
-#include "ErrorBaseDatos.h"
-#include "Sentencia.h"
-#include "TbvIBStoredProc.h"
+#include "data/ErrorBaseDatos.h"
+#include "data/Sentencia.h"
+#include "data/TbvIBStoredProc.h"
 
 #include <QDate>
 

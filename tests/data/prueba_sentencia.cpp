@@ -1,6 +1,6 @@
 #include "BaseDatosPrueba.h"
-#include "ErrorBaseDatos.h"
-#include "Sentencia.h"
+#include "data/ErrorBaseDatos.h"
+#include "data/Sentencia.h"
 
 #include <QDateTime>
 

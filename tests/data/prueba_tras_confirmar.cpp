@@ -2,8 +2,8 @@
 // reports: Transaccion::trasConfirmar.
 
 #include "BaseDatosPrueba.h"
-#include "ErrorBaseDatos.h"
-#include "Sentencia.h"
+#include "data/ErrorBaseDatos.h"
+#include "data/Sentencia.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "CodigoBarras.h"
-#include "Conexion.h"
-#include "ErrorBaseDatos.h"
-#include "TDatosInformes.h"
-#include "Transaccion.h"
+#include "informes/CodigoBarras.h"
+#include "data/Conexion.h"
+#include "data/ErrorBaseDatos.h"
+#include "informes/TDatosInformes.h"
+#include "data/Transaccion.h"
 
 #include <QCoreApplication>
 #include <QDate>

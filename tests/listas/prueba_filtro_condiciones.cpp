@@ -1,8 +1,8 @@
-#include "FiltroColumnasRejilla.h"
-#include "FiltroCondicionEscrita.h"
-#include "FiltroCondiciones.h"
-#include "FiltroDialogo.h"
-#include "FiltrosBusquedas.h"
+#include "listas/FiltroColumnasRejilla.h"
+#include "listas/FiltroCondicionEscrita.h"
+#include "listas/FiltroCondiciones.h"
+#include "listas/FiltroDialogo.h"
+#include "listas/FiltrosBusquedas.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
 #include "BaseDatosPrueba.h"
-#include "EsquemaSuite.h"
-#include "FiltroLista.h"
+#include "data/EsquemaSuite.h"
+#include "listas/FiltroLista.h"
 #include "MensajesGuion.h"
-#include "OrdenConsulta.h"
-#include "Sentencia.h"
-#include "TbvIBQuery.h"
+#include "listas/OrdenConsulta.h"
+#include "data/Sentencia.h"
+#include "data/TbvIBQuery.h"
 
 #include <QSet>
 #include <QTemporaryDir>

@@ -4,10 +4,10 @@
 // rows, one customer RMA and helpers to read the stock and serial state the tests compare.
 // Shared by the stock tests and the customer RMA table tests.
 
-#include "ActualizacionBD.h"
+#include "app/ActualizacionBD.h"
 #include "BaseDatosPrueba.h"
-#include "EsquemaSuite.h"
-#include "Sentencia.h"
+#include "data/EsquemaSuite.h"
+#include "data/Sentencia.h"
 
 #include <QTemporaryDir>
 #include <QVariantHash>

@@ -1,7 +1,7 @@
-#include "BusquedaScan.h"
-#include "BusquedaScanGenerico.h"
-#include "BusquedaSql.h"
-#include "ErrorBaseDatos.h"
+#include "resolucion/BusquedaScan.h"
+#include "resolucion/BusquedaScanGenerico.h"
+#include "resolucion/BusquedaSql.h"
+#include "data/ErrorBaseDatos.h"
 
 #include <gtest/gtest.h>
 

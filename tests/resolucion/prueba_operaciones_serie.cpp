@@ -1,6 +1,6 @@
-#include "CreacionNumeroSerie.h"
+#include "resolucion/CreacionNumeroSerie.h"
 #include "EntornoStock.h"
-#include "OperacionesSerie.h"
+#include "resolucion/OperacionesSerie.h"
 
 #include <QDateTime>
 

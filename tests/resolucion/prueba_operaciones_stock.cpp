@@ -1,8 +1,8 @@
 #include "EntornoStock.h"
-#include "ErrorBaseDatos.h"
-#include "ErrorOperacionStock.h"
-#include "OperacionesStock.h"
-#include "ProcedimientoStockLinea.h"
+#include "data/ErrorBaseDatos.h"
+#include "resolucion/ErrorOperacionStock.h"
+#include "resolucion/OperacionesStock.h"
+#include "resolucion/ProcedimientoStockLinea.h"
 
 #include <QDateTime>
 

@@ -1,7 +1,7 @@
 #include "EntornoStock.h"
-#include "ErrorBaseDatos.h"
-#include "ErrorOperacionStock.h"
-#include "ProcedimientoStockLinea.h"
+#include "data/ErrorBaseDatos.h"
+#include "resolucion/ErrorOperacionStock.h"
+#include "resolucion/ProcedimientoStockLinea.h"
 
 #include <gtest/gtest.h>
 

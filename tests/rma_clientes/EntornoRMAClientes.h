@@ -6,11 +6,11 @@
 
 #include "../app/EntornoPermisos.h"
 
-#include "InstalacionPermisosPreferencias.h"
-#include "PermisosUsuario.h"
-#include "Preferencias.h"
-#include "TDatos.h"
-#include "TDatosRMAClientes.h"
+#include "app/InstalacionPermisosPreferencias.h"
+#include "app/PermisosUsuario.h"
+#include "app/Preferencias.h"
+#include "app/TDatos.h"
+#include "rma_clientes/TDatosRMAClientes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "EntornoRMAClientes.h"
 
-#include "BusquedaLookup.h"
-#include "BusquedaSql.h"
-#include "ClienteCabeceraRMA.h"
-#include "ErrorBaseDatos.h"
-#include "Sentencia.h"
+#include "resolucion/BusquedaLookup.h"
+#include "resolucion/BusquedaSql.h"
+#include "rma_clientes/ClienteCabeceraRMA.h"
+#include "data/ErrorBaseDatos.h"
+#include "data/Sentencia.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "EntornoRMAClientes.h"
 
-#include "ErrorBaseDatos.h"
-#include "SellosRMA.h"
+#include "data/ErrorBaseDatos.h"
+#include "app/SellosRMA.h"
 
 #include <QSet>
 

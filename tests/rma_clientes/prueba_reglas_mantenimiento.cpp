@@ -2,7 +2,7 @@
 // the user reads when it does not.
 #include "EntornoRMAClientes.h"
 
-#include "ReglasMantenimientoRMAClientes.h"
+#include "rma_clientes/ReglasMantenimientoRMAClientes.h"
 
 using namespace rma;
 using namespace rma::pruebas;

@@ -1,4 +1,4 @@
-#include "CodigosRMAClientes.h"
+#include "rma_clientes/CodigosRMAClientes.h"
 
 #include <gtest/gtest.h>
 

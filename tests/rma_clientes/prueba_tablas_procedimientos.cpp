@@ -1,5 +1,5 @@
 #include "../resolucion/EntornoStock.h"
-#include "ErrorBaseDatos.h"
+#include "data/ErrorBaseDatos.h"
 
 #include <QDateTime>
 

@@ -4,8 +4,8 @@
 
 #include "EntornoRMAClientes.h"
 
-#include "ErrorBaseDatos.h"
-#include "ReglasMantenimientoRMAClientes.h"
+#include "data/ErrorBaseDatos.h"
+#include "rma_clientes/ReglasMantenimientoRMAClientes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "BaseDatosPrueba.h"
 
-#include "EsquemaSuite.h"
-#include "Sentencia.h"
+#include "data/EsquemaSuite.h"
+#include "data/Sentencia.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Conexion.h"
-#include "Transaccion.h"
+#include "data/Conexion.h"
+#include "data/Transaccion.h"
 
 #include <QString>
 

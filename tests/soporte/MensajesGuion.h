@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CodigosLibres.h"
-#include "ServicioMensajes.h"
+#include "data/CodigosLibres.h"
+#include "data/ServicioMensajes.h"
 
 #include <QStringList>
 

@@ -1,5 +1,5 @@
-#include "Proceso.h"
-#include "TraduccionesQt.h"
+#include "data/Proceso.h"
+#include "ui/TraduccionesQt.h"
 
 #include <QApplication>
 

@@ -1,4 +1,4 @@
-#include "Proceso.h"
+#include "data/Proceso.h"
 
 #include <QCoreApplication>
 

@@ -5,14 +5,14 @@
 #include "../EntornoArranque.h"
 #include "../EntornoPermisos.h"
 
-#include "ContenedorVentanas.h"
-#include "InstalacionPermisosPreferencias.h"
-#include "Preferencias.h"
-#include "TFormLogin.h"
-#include "TFormMantenimientoRMAClientes.h"
-#include "TFormPrincipal.h"
-#include "TbvDBEdit.h"
-#include "TerminacionPorSenal.h"
+#include "app/pantallas/ContenedorVentanas.h"
+#include "app/InstalacionPermisosPreferencias.h"
+#include "app/Preferencias.h"
+#include "app/pantallas/TFormLogin.h"
+#include "rma_clientes/pantallas/TFormMantenimientoRMAClientes.h"
+#include "app/pantallas/TFormPrincipal.h"
+#include "ui/TbvDBEdit.h"
+#include "app/TerminacionPorSenal.h"
 
 #include <QApplication>
 #include <QDialog>

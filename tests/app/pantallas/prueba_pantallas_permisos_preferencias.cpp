@@ -1,13 +1,13 @@
 #include "../EntornoPermisos.h"
 
-#include "FicheroIni.h"
-#include "PermisosUsuario.h"
-#include "Preferencias.h"
-#include "TFormComunes.h"
-#include "TFormEntradaClaveAdministrador.h"
-#include "TFormPermisosUsuarios.h"
-#include "TScanForm.h"
-#include "TextosAvisos.h"
+#include "app/FicheroIni.h"
+#include "app/PermisosUsuario.h"
+#include "app/Preferencias.h"
+#include "app/pantallas/TFormComunes.h"
+#include "app/pantallas/TFormEntradaClaveAdministrador.h"
+#include "app/pantallas/TFormPermisosUsuarios.h"
+#include "resolucion/pantallas/TScanForm.h"
+#include "app/TextosAvisos.h"
 
 #include <QApplication>
 #include <QButtonGroup>

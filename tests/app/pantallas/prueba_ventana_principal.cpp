@@ -1,15 +1,15 @@
 #include "../EntornoArranque.h"
 
-#include "AbrirDocumento.h"
-#include "BarraLateral.h"
-#include "CanalSuiteLocal.h"
-#include "ContenedorVentanas.h"
-#include "ModulosDatos.h"
-#include "RegistroSistema.h"
-#include "TFormCambioEmpresaDelegacion.h"
-#include "TFormCreditos.h"
-#include "TFormLogin.h"
-#include "TFormPrincipal.h"
+#include "app/pantallas/AbrirDocumento.h"
+#include "app/pantallas/BarraLateral.h"
+#include "app/pantallas/CanalSuiteLocal.h"
+#include "app/pantallas/ContenedorVentanas.h"
+#include "app/ModulosDatos.h"
+#include "app/RegistroSistema.h"
+#include "app/pantallas/TFormCambioEmpresaDelegacion.h"
+#include "app/pantallas/TFormCreditos.h"
+#include "app/pantallas/TFormLogin.h"
+#include "app/pantallas/TFormPrincipal.h"
 
 #include <QApplication>
 #include <QCheckBox>

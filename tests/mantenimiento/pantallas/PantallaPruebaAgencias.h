@@ -1,8 +1,8 @@
 #pragma once
 
-#include "TFormMantenimientoRMA.h"
-#include "TbvIBDataSet.h"
-#include "TbvIBQuery.h"
+#include "mantenimiento/pantallas/TFormMantenimientoRMA.h"
+#include "data/TbvIBDataSet.h"
+#include "data/TbvIBQuery.h"
 
 class QPlainTextEdit;
 

@@ -1,12 +1,12 @@
 #include "PantallaPruebaAgencias.h"
 
-#include "EnlaceCampo.h"
-#include "TbvDBComboBox.h"
-#include "TbvDBDateTimePicker.h"
-#include "TbvDBEdit.h"
-#include "TbvDBGrid.h"
-#include "TbvComun.h"
-#include "TbvGroupBox.h"
+#include "ui/EnlaceCampo.h"
+#include "ui/TbvDBComboBox.h"
+#include "ui/TbvDBDateTimePicker.h"
+#include "ui/TbvDBEdit.h"
+#include "ui/TbvDBGrid.h"
+#include "ui/TbvComun.h"
+#include "ui/TbvGroupBox.h"
 
 #include <QDateTime>
 #include <QGridLayout>

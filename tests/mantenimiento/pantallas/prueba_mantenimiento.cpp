@@ -1,14 +1,14 @@
 #include "BaseDatosPrueba.h"
-#include "ContenedorVentanas.h"
-#include "MantenimientoHerramientasLista.h"
+#include "app/pantallas/ContenedorVentanas.h"
+#include "mantenimiento/pantallas/MantenimientoHerramientasLista.h"
 #include "MensajesGuion.h"
 #include "PantallaPruebaAgencias.h"
-#include "Sentencia.h"
-#include "TbvAlmacenRejillas.h"
-#include "TbvBoton.h"
-#include "TbvDBComboBox.h"
-#include "TbvDBEdit.h"
-#include "TbvDBGrid.h"
+#include "data/Sentencia.h"
+#include "ui/TbvAlmacenRejillas.h"
+#include "ui/TbvBoton.h"
+#include "ui/TbvDBComboBox.h"
+#include "ui/TbvDBEdit.h"
+#include "ui/TbvDBGrid.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,9 +3,9 @@
 #include "BaseDatosPrueba.h"
 #include "MensajesGuion.h"
 #include "PantallaPruebaAgencias.h"
-#include "TbvAlmacenRejillas.h"
-#include "TbvDBEdit.h"
-#include "TbvDBGrid.h"
+#include "ui/TbvAlmacenRejillas.h"
+#include "ui/TbvDBEdit.h"
+#include "ui/TbvDBGrid.h"
 
 #include <QApplication>
 #include <QDir>

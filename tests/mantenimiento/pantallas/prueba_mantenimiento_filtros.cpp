@@ -1,20 +1,20 @@
 // The list tools of a maintenance screen, end to end on the carriers' test screen: the screen
 // configures nothing for them beyond its own members.
 #include "BaseDatosPrueba.h"
-#include "ControlFiltros.h"
-#include "FiltroLista.h"
-#include "FiltrosBusquedas.h"
-#include "FicheroIni.h"
-#include "MantenimientoFiltros.h"
+#include "listas/pantallas/ControlFiltros.h"
+#include "listas/FiltroLista.h"
+#include "listas/FiltrosBusquedas.h"
+#include "app/FicheroIni.h"
+#include "mantenimiento/pantallas/MantenimientoFiltros.h"
 #include "MensajesGuion.h"
-#include "ModeloConjuntoDatos.h"
+#include "data/ModeloConjuntoDatos.h"
 #include "PantallaPruebaAgencias.h"
-#include "TFormDialogoFiltrarRMA.h"
-#include "TFormElegirColumnas.h"
-#include "TFormElegirListaDoble.h"
-#include "TbvAlmacenRejillas.h"
-#include "TbvBoton.h"
-#include "TbvDBGrid.h"
+#include "listas/pantallas/TFormDialogoFiltrarRMA.h"
+#include "listas/pantallas/TFormElegirColumnas.h"
+#include "listas/pantallas/TFormElegirListaDoble.h"
+#include "ui/TbvAlmacenRejillas.h"
+#include "ui/TbvBoton.h"
+#include "ui/TbvDBGrid.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -4,8 +4,8 @@
 // answered by script.
 #include "../EntornoRMAClientes.h"
 
-#include "TFormMantenimientoRMAClientes.h"
-#include "TbvAlmacenRejillas.h"
+#include "rma_clientes/pantallas/TFormMantenimientoRMAClientes.h"
+#include "ui/TbvAlmacenRejillas.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

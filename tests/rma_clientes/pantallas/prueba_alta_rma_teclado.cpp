@@ -3,9 +3,9 @@
 // the search window, the look-up's button, a scanned code with Enter) and the combos.
 #include "PantallaRMAClientes.h"
 
-#include "TbvDBEdit.h"
-#include "TbvDBEditLookup.h"
-#include "TbvDBLookupCombo.h"
+#include "ui/TbvDBEdit.h"
+#include "ui/TbvDBEditLookup.h"
+#include "ui/TbvDBLookupCombo.h"
 
 #include <QAbstractItemView>
 #include <QLineEdit>

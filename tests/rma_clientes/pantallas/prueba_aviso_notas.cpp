@@ -2,7 +2,7 @@
 // RMA first, then the notice appears, as a notice with one button.
 #include "PantallaRMAClientes.h"
 
-#include "TbvDBEdit.h"
+#include "ui/TbvDBEdit.h"
 
 #include <QElapsedTimer>
 

@@ -3,9 +3,9 @@
 // and after a visit to the record tab; without the preference, everybody's.
 #include "PantallaRMAClientes.h"
 
-#include "Preferencias.h"
-#include "TFormDialogoFiltrarRMA.h"
-#include "TbvBoton.h"
+#include "app/Preferencias.h"
+#include "listas/pantallas/TFormDialogoFiltrarRMA.h"
+#include "ui/TbvBoton.h"
 
 #include <QLineEdit>
 #include <QPushButton>

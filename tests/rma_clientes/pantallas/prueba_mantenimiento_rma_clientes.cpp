@@ -1,19 +1,19 @@
 // The customer RMA screen driven as a user would, on a real database, with the messages
 // answered by script.
 #include "PantallaRMAClientes.h"
-#include "Preferencias.h"
+#include "app/Preferencias.h"
 
-#include "RegistroPantallas.h"
-#include "TDatosInformes.h"
-#include "TFormMantenimientoRMAClientes.h"
-#include "TbvAlmacenRejillas.h"
-#include "TbvBoton.h"
-#include "TbvDBDateTimePicker.h"
-#include "TbvDBEdit.h"
-#include "TbvDBEditLookup.h"
-#include "TbvDBGrid.h"
-#include "TbvDBLookupCombo.h"
-#include "TbvRxMemoryData.h"
+#include "app/pantallas/RegistroPantallas.h"
+#include "informes/TDatosInformes.h"
+#include "rma_clientes/pantallas/TFormMantenimientoRMAClientes.h"
+#include "ui/TbvAlmacenRejillas.h"
+#include "ui/TbvBoton.h"
+#include "ui/TbvDBDateTimePicker.h"
+#include "ui/TbvDBEdit.h"
+#include "ui/TbvDBEditLookup.h"
+#include "ui/TbvDBGrid.h"
+#include "ui/TbvDBLookupCombo.h"
+#include "data/TbvRxMemoryData.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -3,8 +3,8 @@
 // lines more room.
 #include "PantallaRMAClientes.h"
 
-#include "TbvBoton.h"
-#include "TbvDBGrid.h"
+#include "ui/TbvBoton.h"
+#include "ui/TbvDBGrid.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "MensajesGuion.h"
-#include "TbvAlmacenRejillas.h"
-#include "TbvDBGrid.h"
-#include "TbvRxMemoryData.h"
+#include "ui/TbvAlmacenRejillas.h"
+#include "ui/TbvDBGrid.h"
+#include "data/TbvRxMemoryData.h"
 
 #include <QApplication>
 #include <QFile>

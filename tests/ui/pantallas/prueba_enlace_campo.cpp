@@ -1,6 +1,6 @@
-#include "EnlaceCampo.h"
+#include "ui/EnlaceCampo.h"
 #include "MensajesGuion.h"
-#include "TbvRxMemoryData.h"
+#include "data/TbvRxMemoryData.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
