@@ -1,11 +1,11 @@
 #include "app/Arranque.h"
 
 #include "app/ConfiguracionSuite.h"
-#include "data/ErrorBaseDatos.h"
 #include "app/InfoVersion.h"
 #include "app/ModulosDatos.h"
-#include "data/ServicioMensajes.h"
 #include "app/TerminacionPorSenal.h"
+#include "data/ErrorBaseDatos.h"
+#include "data/ServicioMensajes.h"
 
 #include <QDebug>
 

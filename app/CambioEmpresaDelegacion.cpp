@@ -1,8 +1,8 @@
 #include "app/CambioEmpresaDelegacion.h"
 
 #include "app/ContextoTrabajo.h"
-#include "data/ServicioMensajes.h"
 #include "app/TDatos.h"
+#include "data/ServicioMensajes.h"
 
 namespace rma {
 

@@ -1,13 +1,13 @@
 #include "app/CierreInventario.h"
 
 #include "app/ClaveProtegida.h"
-#include "data/ConjuntoDatosSql.h"
 #include "app/ContextoTrabajo.h"
-#include "data/Mensajes.h"
 #include "app/ModulosDatos.h"
+#include "data/ConjuntoDatosSql.h"
+#include "data/Mensajes.h"
 #include "data/Sentencia.h"
-#include "rma_proveedores/TDatosRMAProveedores.h"
 #include "data/Transaccion.h"
+#include "rma_proveedores/TDatosRMAProveedores.h"
 
 #include <QDebug>
 

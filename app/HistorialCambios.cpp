@@ -1,7 +1,7 @@
 #include "app/HistorialCambios.h"
 
-#include "data/ConjuntoDatos.h"
 #include "app/ContextoTrabajo.h"
+#include "data/ConjuntoDatos.h"
 #include "data/Mensajes.h"
 #include "data/Sentencia.h"
 

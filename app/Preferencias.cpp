@@ -3,10 +3,10 @@
 #include "app/ClaveProtegida.h"
 #include "app/ConfiguracionSuite.h"
 #include "app/FicheroIni.h"
-#include "data/Mensajes.h"
 #include "app/ModulosDatos.h"
-#include "data/Sentencia.h"
 #include "app/TextosAvisos.h"
+#include "data/Mensajes.h"
+#include "data/Sentencia.h"
 
 #include <QFileInfo>
 

@@ -1,8 +1,8 @@
 #include "app/ProgramasSuite.h"
 
-#include "data/Conexion.h"
 #include "app/ContextoTrabajo.h"
 #include "app/FicheroIni.h"
+#include "data/Conexion.h"
 #include "data/Mensajes.h"
 #include "data/ServicioMensajes.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/Conexion.h"
 #include "app/HistorialCambios.h"
+#include "data/Conexion.h"
 #include "data/TbvIBDataSet.h"
 #include "data/TbvIBQuery.h"
 #include "data/Transaccion.h"

@@ -6,18 +6,18 @@
 // Exit codes: 0 closed normally (or started without parameters), 1 start-up failed.
 
 #include "app/ActualizacionBD.h"
-#include "app/pantallas/CanalSuiteLocal.h"
 #include "app/ConfiguracionSuite.h"
 #include "app/InstalacionPermisosPreferencias.h"
 #include "app/ModulosDatos.h"
-#include "app/pantallas/PantallasPermisosPreferencias.h"
 #include "app/Preferencias.h"
+#include "app/TerminacionPorSenal.h"
+#include "app/VersionModulo.h"
+#include "app/pantallas/CanalSuiteLocal.h"
+#include "app/pantallas/PantallasPermisosPreferencias.h"
+#include "app/pantallas/TFormPrincipal.h"
 #include "data/Proceso.h"
 #include "data/pantallas/ServicioMensajesQt.h"
-#include "app/pantallas/TFormPrincipal.h"
-#include "app/TerminacionPorSenal.h"
 #include "ui/TraduccionesQt.h"
-#include "app/VersionModulo.h"
 
 #include <QApplication>
 #include <QStyleFactory>

@@ -5,13 +5,13 @@
 
 #include "app/ActualizacionBD.h"
 #include "app/ConfiguracionSuite.h"
-#include "data/ConstructorDemo.h"
 #include "app/InstalacionPermisosPreferencias.h"
 #include "app/ModulosDatos.h"
 #include "app/Preferencias.h"
-#include "data/Proceso.h"
-#include "app/pantallas/TFormPrincipal.h"
 #include "app/VersionModulo.h"
+#include "app/pantallas/TFormPrincipal.h"
+#include "data/ConstructorDemo.h"
+#include "data/Proceso.h"
 
 #include <QApplication>
 #include <QDir>

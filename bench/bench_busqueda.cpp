@@ -8,15 +8,15 @@
 //
 // bench_busqueda [carpeta] [--rehacer]
 
-#include "resolucion/BusquedaLookup.h"
-#include "resolucion/BusquedaScan.h"
-#include "resolucion/BusquedasConfiguradas.h"
 #include "data/Conexion.h"
 #include "data/ConstructorDemo.h"
 #include "data/EsquemaSuite.h"
 #include "data/Sentencia.h"
 #include "data/TbvIBQuery.h"
 #include "data/Transaccion.h"
+#include "resolucion/BusquedaLookup.h"
+#include "resolucion/BusquedaScan.h"
+#include "resolucion/BusquedasConfiguradas.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -5,11 +5,11 @@
 
 #include "data/Conexion.h"
 #include "data/EsquemaSuite.h"
-#include "listas/FiltroLista.h"
 #include "data/Proceso.h"
 #include "data/Sentencia.h"
 #include "data/TbvIBQuery.h"
 #include "data/Transaccion.h"
+#include "listas/FiltroLista.h"
 
 #include <QCoreApplication>
 #include <QDir>

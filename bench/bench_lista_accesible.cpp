@@ -23,22 +23,22 @@
 // Needs xvfb-run (xvfb), dbus-run-session and dbus-daemon (dbus), and the AT-SPI bus and
 // registry (at-spi2-core). RMA_BENCH_BASE=RUTA.fdb measures on that database instead of
 // building the demo.
-#include "data/ConstructorDemo.h"
-#include "rma_clientes/DemoRMAClientes.h"
 #include "ModulosDemo.h"
 #include "app/Preferencias.h"
+#include "data/ConstructorDemo.h"
 #include "data/Proceso.h"
+#include "data/TbvIBQuery.h"
+#include "rma_clientes/DemoRMAClientes.h"
 #include "rma_clientes/TDatosRMAClientes.h"
 #include "rma_clientes/pantallas/TFormMantenimientoRMAClientes.h"
 #include "ui/TbvDBGrid.h"
-#include "data/TbvIBQuery.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QDBusArgument>
-#include <QDBusMetaType>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusReply>
 #include <QDBusVariant>

@@ -11,18 +11,18 @@
 // RMA_BENCH_CABECERAS changes the number of RMAs; RMA_BENCH_CONSERVAR=RUTA.fdb keeps a copy of
 // the database there (to look at plans with isql-fb); RMA_BENCH_ORDEN_LOCALIZACION=1 also
 // times the list in the order of the lines' location (it sorts every line: minutes).
-#include "app/ActualizacionBD.h"
-#include "data/ConstructorDemo.h"
-#include "app/ModulosDatos.h"
 #include "ModulosDemo.h"
+#include "app/ActualizacionBD.h"
+#include "app/ModulosDatos.h"
 #include "app/Preferencias.h"
+#include "data/ConstructorDemo.h"
 #include "data/Proceso.h"
 #include "data/Sentencia.h"
+#include "data/TbvIBQuery.h"
+#include "data/TbvRxMemoryData.h"
 #include "rma_clientes/SentenciasRMAClientes.h"
 #include "rma_clientes/TDatosRMAClientes.h"
 #include "rma_clientes/pantallas/TFormMantenimientoRMAClientes.h"
-#include "data/TbvIBQuery.h"
-#include "data/TbvRxMemoryData.h"
 
 #include <QApplication>
 #include <QDir>

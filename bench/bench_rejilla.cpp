@@ -6,9 +6,9 @@
 #include "data/Conexion.h"
 #include "data/Proceso.h"
 #include "data/Sentencia.h"
-#include "ui/TbvDBGrid.h"
 #include "data/TbvIBQuery.h"
 #include "data/Transaccion.h"
+#include "ui/TbvDBGrid.h"
 
 #include <QApplication>
 #include <QDir>

@@ -7,11 +7,11 @@
 // engine, not the disk: with them on (as a customer's database should be) every commit also
 // waits for the disk: RMA_BENCH_FORZADA=1 measures that case. RMA_BENCH_CABECERAS changes the
 // number of RMAs (for profiling).
-#include "app/ActualizacionBD.h"
-#include "data/ConstructorDemo.h"
 #include "ModulosDemo.h"
+#include "app/ActualizacionBD.h"
 #include "app/ModulosDatos.h"
 #include "app/Preferencias.h"
+#include "data/ConstructorDemo.h"
 #include "data/Proceso.h"
 #include "data/Sentencia.h"
 #include "rma_clientes/TDatosRMAClientes.h"

@@ -8,7 +8,6 @@
 #include "data/Sentencia.h"
 #include "data/Transaccion.h"
 
-
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "informes/CodigoBarras.h"
 #include "data/TbvRxMemoryData.h"
 #include "data/Transaccion.h"
+#include "informes/CodigoBarras.h"
 
 #include <QObject>
 

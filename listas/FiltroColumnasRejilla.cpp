@@ -1,7 +1,7 @@
 #include "listas/FiltroColumnasRejilla.h"
 
-#include "data/ConjuntoDatos.h"
 #include "app/FicheroIni.h"
+#include "data/ConjuntoDatos.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,9 +3,9 @@
 #include "data/Campo.h"
 #include "data/ErrorBaseDatos.h"
 #include "data/Mensajes.h"
-#include "listas/OrdenConsulta.h"
 #include "data/Sentencia.h"
 #include "data/TbvIBQuery.h"
+#include "listas/OrdenConsulta.h"
 
 #include <QRegularExpression>
 #include <QSet>

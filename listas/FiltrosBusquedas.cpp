@@ -1,8 +1,8 @@
 #include "listas/FiltrosBusquedas.h"
 
-#include "listas/FiltroCondiciones.h"
 #include "data/Sentencia.h"
 #include "data/Transaccion.h"
+#include "listas/FiltroCondiciones.h"
 
 namespace rma {
 

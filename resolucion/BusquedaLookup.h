@@ -1,8 +1,8 @@
 #pragma once
 
+#include "data/TbvRxMemoryData.h"
 #include "resolucion/BusquedaSql.h"
 #include "resolucion/TDatosAuxiliares.h"
-#include "data/TbvRxMemoryData.h"
 
 #include <QObject>
 #include <QPointer>

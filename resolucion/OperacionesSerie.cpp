@@ -1,8 +1,8 @@
 #include "resolucion/OperacionesSerie.h"
 
-#include "resolucion/ReintentoBloqueo.h"
 #include "data/Sentencia.h"
 #include "data/Transaccion.h"
+#include "resolucion/ReintentoBloqueo.h"
 
 #include <QDateTime>
 #include <QStringList>

@@ -1,10 +1,10 @@
 #include "resolucion/ProcedimientoStockLinea.h"
 
+#include "data/Sentencia.h"
+#include "data/Transaccion.h"
 #include "resolucion/ErrorOperacionStock.h"
 #include "resolucion/ReintentoBloqueo.h"
-#include "data/Sentencia.h"
 #include "resolucion/TiposMovimientoAlmacen.h"
-#include "data/Transaccion.h"
 
 namespace rma {
 

@@ -1,7 +1,7 @@
 #include "resolucion/TiposMovimientoAlmacen.h"
 
-#include "resolucion/ErrorOperacionStock.h"
 #include "data/Sentencia.h"
+#include "resolucion/ErrorOperacionStock.h"
 
 namespace rma {
 

@@ -1,10 +1,10 @@
 #include "rma_clientes/ClienteCabeceraRMA.h"
 
 #include "app/ContextoTrabajo.h"
-#include "data/ErrorBaseDatos.h"
 #include "app/Preferencias.h"
-#include "rma_clientes/TDatosRMAClientes.h"
+#include "data/ErrorBaseDatos.h"
 #include "data/Transaccion.h"
+#include "rma_clientes/TDatosRMAClientes.h"
 
 namespace rma {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "resolucion/BusquedasConfiguradas.h"
 #include "data/CacheSentencias.h"
+#include "resolucion/BusquedasConfiguradas.h"
 
 #include <QString>
 #include <QStringList>

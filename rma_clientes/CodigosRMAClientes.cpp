@@ -4,34 +4,34 @@ namespace rma {
 
 namespace {
 
-const CodigoRMA *buscar(const QList<CodigoRMA> &tabla, const QString &codigo)
+const CodigoConTexto *buscar(const QList<CodigoConTexto> &tabla, const QString &codigo)
 {
     const QString c = codigo.trimmed();
-    for (const CodigoRMA &x : tabla)
+    for (const CodigoConTexto &x : tabla)
         if (x.codigo == c)
             return &x;
     return nullptr;
 }
 
-CodigoRMA codigo(const QString &c, const QString &texto, const QString &textoFiltro = {})
+CodigoConTexto codigo(const QString &c, const QString &texto, const QString &textoFiltro = {})
 {
     return {c, texto, textoFiltro.isEmpty() ? texto : textoFiltro};
 }
 
 } // namespace
 
-const QList<CodigoRMA> &CodigosRMAClientes::estadosCabecera()
+const QList<CodigoConTexto> &CodigosRMAClientes::estadosCabecera()
 {
-    static const QList<CodigoRMA> tabla = {
+    static const QList<CodigoConTexto> tabla = {
         codigo(EstadoPendiente, QStringLiteral("Pendiente Solución")),
         codigo(EstadoSolucionado, QStringLiteral("Solucionado")),
     };
     return tabla;
 }
 
-const QList<CodigoRMA> &CodigosRMAClientes::situaciones()
+const QList<CodigoConTexto> &CodigosRMAClientes::situaciones()
 {
-    static const QList<CodigoRMA> tabla = {
+    static const QList<CodigoConTexto> tabla = {
         codigo(SituacionPendienteGestion, QStringLiteral("Pendiente de Gestión")),
         codigo(SituacionEnviadoProveedor, QStringLiteral("Enviado al Proveedor")),
         codigo(SituacionDevueltoProveedor, QStringLiteral("Devuelto por el Proveedor")),
@@ -47,9 +47,9 @@ const QList<CodigoRMA> &CodigosRMAClientes::situaciones()
     return tabla;
 }
 
-const QList<CodigoRMA> &CodigosRMAClientes::tiposSolucion()
+const QList<CodigoConTexto> &CodigosRMAClientes::tiposSolucion()
 {
-    static const QList<CodigoRMA> tabla = {
+    static const QList<CodigoConTexto> tabla = {
         codigo(SolucionPendiente, QStringLiteral("Pendiente Solución"), QStringLiteral("Pendiente")),
         codigo(SolucionAbonado, QStringLiteral("Abonado")),
         codigo(SolucionReposicion, QStringLiteral("Reposicionado"), QStringLiteral("Reposición")),
@@ -63,31 +63,31 @@ const QList<CodigoRMA> &CodigosRMAClientes::tiposSolucion()
 
 QString CodigosRMAClientes::textoEstadoCabecera(const QString &c)
 {
-    const CodigoRMA *x = buscar(estadosCabecera(), c);
+    const CodigoConTexto *x = buscar(estadosCabecera(), c);
     return x ? x->texto : QString();
 }
 
 QString CodigosRMAClientes::textoSituacion(const QString &c)
 {
-    const CodigoRMA *x = buscar(situaciones(), c);
+    const CodigoConTexto *x = buscar(situaciones(), c);
     return x ? x->texto : QString();
 }
 
 QString CodigosRMAClientes::textoSituacionConCodigo(const QString &c)
 {
-    const CodigoRMA *x = buscar(situaciones(), c);
+    const CodigoConTexto *x = buscar(situaciones(), c);
     return x ? QStringLiteral("(%1) %2").arg(x->codigo, x->texto) : QString();
 }
 
 QString CodigosRMAClientes::textoTipoSolucion(const QString &c)
 {
-    const CodigoRMA *x = buscar(tiposSolucion(), c.trimmed().isEmpty() ? SolucionPendiente : c);
+    const CodigoConTexto *x = buscar(tiposSolucion(), c.trimmed().isEmpty() ? SolucionPendiente : c);
     return x ? x->texto : QString();
 }
 
 QString CodigosRMAClientes::textoFiltroTipoSolucion(const QString &c)
 {
-    const CodigoRMA *x = buscar(tiposSolucion(), c.trimmed().isEmpty() ? SolucionPendiente : c);
+    const CodigoConTexto *x = buscar(tiposSolucion(), c.trimmed().isEmpty() ? SolucionPendiente : c);
     return x ? x->textoFiltro : QString();
 }
 

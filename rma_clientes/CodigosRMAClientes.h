@@ -6,7 +6,7 @@
 namespace rma {
 
 // A code stored in a customer RMA column with the text the screens show for it.
-struct CodigoRMA
+struct CodigoConTexto
 {
     QString codigo;
     QString texto;       // as the lists and grids show it
@@ -44,9 +44,9 @@ public:
     static inline const QString SolucionSinArreglo = QStringLiteral("S");
     static inline const QString SolucionSinAveria = QStringLiteral("N");
 
-    static const QList<CodigoRMA> &estadosCabecera();
-    static const QList<CodigoRMA> &situaciones(); // in the order the lists offer them
-    static const QList<CodigoRMA> &tiposSolucion();
+    static const QList<CodigoConTexto> &estadosCabecera();
+    static const QList<CodigoConTexto> &situaciones(); // in the order the lists offer them
+    static const QList<CodigoConTexto> &tiposSolucion();
 
     // Texts of a code; empty for a code that is not in the table.
     static QString textoEstadoCabecera(const QString &codigo);

@@ -3,15 +3,15 @@
 #include "app/CierreInventario.h"
 #include "app/ContextoTrabajo.h"
 #include "app/HistorialCambios.h"
-#include "data/Mensajes.h"
 #include "app/PermisosUsuario.h"
 #include "app/Preferencias.h"
-#include "data/Sentencia.h"
-#include "rma_clientes/SentenciasRMAClientes.h"
 #include "app/TDatos.h"
+#include "data/Mensajes.h"
+#include "data/Sentencia.h"
+#include "data/Transaccion.h"
+#include "rma_clientes/SentenciasRMAClientes.h"
 #include "rma_clientes/TDatosRMAClientes.h"
 #include "rma_proveedores/TDatosRMAProveedores.h"
-#include "data/Transaccion.h"
 
 #include <QDateTime>
 

@@ -2,19 +2,19 @@
 
 #include "rma_clientes/TDatosRMAClientes.h"
 
-#include "rma_clientes/CodigosRMAClientes.h"
 #include "app/ContextoTrabajo.h"
-#include "data/ErrorBaseDatos.h"
 #include "app/HistorialCambios.h"
-#include "data/Mensajes.h"
 #include "app/PermisosUsuario.h"
-#include "rma_clientes/SentenciasRMAClientes.h"
 #include "app/Preferencias.h"
 #include "app/SellosRMA.h"
-#include "data/Sentencia.h"
 #include "app/TDatos.h"
-#include "rma_proveedores/TDatosRMAProveedores.h"
+#include "data/ErrorBaseDatos.h"
+#include "data/Mensajes.h"
+#include "data/Sentencia.h"
 #include "data/TbvCampo.h"
+#include "rma_clientes/CodigosRMAClientes.h"
+#include "rma_clientes/SentenciasRMAClientes.h"
+#include "rma_proveedores/TDatosRMAProveedores.h"
 
 #include <QPointer>
 

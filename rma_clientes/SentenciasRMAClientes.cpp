@@ -455,9 +455,9 @@ QStringList camposCasillaListaMantenimiento()
 
 QHash<QString, QHash<QString, QString>> textosCodigosListaMantenimiento()
 {
-    auto mapa = [](const QList<CodigoRMA> &tabla) {
+    auto mapa = [](const QList<CodigoConTexto> &tabla) {
         QHash<QString, QString> m;
-        for (const CodigoRMA &c : tabla)
+        for (const CodigoConTexto &c : tabla)
             m.insert(c.codigo, c.texto);
         return m;
     };

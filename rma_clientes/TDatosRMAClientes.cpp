@@ -1,16 +1,16 @@
 #include "rma_clientes/TDatosRMAClientes.h"
 
-#include "rma_clientes/CodigosRMAClientes.h"
 #include "app/ContextoTrabajo.h"
-#include "data/ErrorBaseDatos.h"
-#include "data/Mensajes.h"
 #include "app/PermisosUsuario.h"
 #include "app/Preferencias.h"
 #include "app/SellosRMA.h"
-#include "data/Sentencia.h"
-#include "rma_clientes/SentenciasRMAClientes.h"
-#include "data/ServicioMensajes.h"
 #include "app/TDatos.h"
+#include "data/ErrorBaseDatos.h"
+#include "data/Mensajes.h"
+#include "data/Sentencia.h"
+#include "data/ServicioMensajes.h"
+#include "rma_clientes/CodigosRMAClientes.h"
+#include "rma_clientes/SentenciasRMAClientes.h"
 #include "rma_proveedores/TDatosRMAProveedores.h"
 
 #include <QDateTime>

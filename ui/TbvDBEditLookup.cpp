@@ -1,11 +1,11 @@
 #include "ui/TbvDBEditLookup.h"
 
-#include "ui/EnlaceCampo.h"
 #include "data/ErrorBaseDatos.h"
 #include "data/Mensajes.h"
 #include "data/ServicioMensajes.h"
 #include "data/TbvIBQuery.h"
 #include "resolucion/pantallas/TbvScan.h"
+#include "ui/EnlaceCampo.h"
 
 #include <QApplication>
 #include <QFocusEvent>

@@ -1,10 +1,10 @@
 #include "ui/TbvDBGrid.h"
 
-#include "ui/AccesibleRejilla.h"
 #include "data/Campo.h"
 #include "data/ConjuntoDatos.h"
 #include "data/Mensajes.h"
 #include "data/ModeloConjuntoDatos.h"
+#include "ui/AccesibleRejilla.h"
 #include "ui/TbvAlmacenRejillas.h"
 #include "ui/TbvComun.h"
 #include "ui/TbvDBEdit.h"

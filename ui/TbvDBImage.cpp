@@ -1,8 +1,8 @@
 #include "ui/TbvDBImage.h"
 
 #include "data/ConjuntoDatos.h"
-#include "ui/EnlaceCampo.h"
 #include "data/Mensajes.h"
+#include "ui/EnlaceCampo.h"
 
 #include <QApplication>
 #include <QBuffer>

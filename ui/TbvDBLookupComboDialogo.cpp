@@ -1,8 +1,8 @@
 #include "ui/TbvDBLookupComboDialogo.h"
 
 #include "data/ConjuntoDatos.h"
-#include "ui/EnlaceCampo.h"
 #include "data/ModeloConjuntoDatos.h"
+#include "ui/EnlaceCampo.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

@@ -3,8 +3,8 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QPixmap>
-#include <QScrollArea>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 

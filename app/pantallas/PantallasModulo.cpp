@@ -1,6 +1,6 @@
 #include "app/pantallas/RegistroPantallas.h"
-#include "rma_clientes/TDatosRMAClientes.h"
 #include "app/pantallas/TFormCreditos.h"
+#include "rma_clientes/TDatosRMAClientes.h"
 #include "rma_clientes/pantallas/TFormMantenimientoRMAClientes.h"
 
 namespace rma {

@@ -1,14 +1,14 @@
 #include "app/pantallas/TFormComunes.h"
 
-#include "app/pantallas/ContenedorVentanas.h"
-#include "data/pantallas/DialogosComunes.h"
-#include "data/Mensajes.h"
 #include "app/ModulosDatos.h"
 #include "app/Preferencias.h"
-#include "data/Sentencia.h"
-#include "app/pantallas/TFormPrincipal.h"
-#include "resolucion/pantallas/TScanForm.h"
 #include "app/TextosAvisos.h"
+#include "app/pantallas/ContenedorVentanas.h"
+#include "app/pantallas/TFormPrincipal.h"
+#include "data/Mensajes.h"
+#include "data/Sentencia.h"
+#include "data/pantallas/DialogosComunes.h"
+#include "resolucion/pantallas/TScanForm.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -2,8 +2,8 @@
 
 #include "app/ModulosDatos.h"
 #include "app/Preferencias.h"
-#include "resolucion/pantallas/TScanForm.h"
 #include "app/TextosAvisos.h"
+#include "resolucion/pantallas/TScanForm.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

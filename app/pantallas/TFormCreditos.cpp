@@ -1,11 +1,11 @@
 #include "app/pantallas/TFormCreditos.h"
 
-#include "app/pantallas/AbrirDocumento.h"
 #include "app/ConfiguracionSuite.h"
-#include "data/ErrorBaseDatos.h"
 #include "app/InfoVersion.h"
-#include "data/Mensajes.h"
 #include "app/RegistroSistema.h"
+#include "app/pantallas/AbrirDocumento.h"
+#include "data/ErrorBaseDatos.h"
+#include "data/Mensajes.h"
 #include "data/Sentencia.h"
 #include "rma_proveedores/TDatosRMAProveedores.h"
 

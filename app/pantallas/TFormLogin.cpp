@@ -1,7 +1,7 @@
 #include "app/pantallas/TFormLogin.h"
 
-#include "data/Mensajes.h"
 #include "app/TDatos.h"
+#include "data/Mensajes.h"
 
 #include <QApplication>
 #include <QFormLayout>

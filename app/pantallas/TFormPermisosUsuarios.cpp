@@ -1,9 +1,9 @@
 #include "app/pantallas/TFormPermisosUsuarios.h"
 
-#include "data/pantallas/DialogosComunes.h"
+#include "app/PermisosUsuario.h"
 #include "data/ErrorBaseDatos.h"
 #include "data/Mensajes.h"
-#include "app/PermisosUsuario.h"
+#include "data/pantallas/DialogosComunes.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

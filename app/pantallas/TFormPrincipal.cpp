@@ -1,17 +1,17 @@
 #include "app/pantallas/TFormPrincipal.h"
 
-#include "app/pantallas/AbrirDocumento.h"
 #include "app/Ayuda.h"
-#include "app/pantallas/BarraLateral.h"
 #include "app/ConfiguracionSuite.h"
-#include "app/pantallas/ContenedorVentanas.h"
-#include "data/ErrorBaseDatos.h"
-#include "data/Mensajes.h"
 #include "app/ModulosDatos.h"
 #include "app/ProgramasSuite.h"
 #include "app/RegistroSistema.h"
-#include "data/ServicioMensajes.h"
+#include "app/pantallas/AbrirDocumento.h"
+#include "app/pantallas/BarraLateral.h"
+#include "app/pantallas/ContenedorVentanas.h"
 #include "app/pantallas/TFormLogin.h"
+#include "data/ErrorBaseDatos.h"
+#include "data/Mensajes.h"
+#include "data/ServicioMensajes.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,18 +1,18 @@
 #include "data/pantallas/ServicioMensajesQt.h"
 
 #include "data/CodigosLibres.h"
-#include "data/pantallas/DialogosComunes.h"
 #include "data/Mensajes.h"
+#include "data/pantallas/DialogosComunes.h"
 #include "data/pantallas/TFormBuscarUltimoCodigo.h"
 #include "data/pantallas/TFormConfirmarProceso.h"
 #include "data/pantallas/TFormConfirmarProcesoRMA.h"
 #include "data/pantallas/TFormDialogoAviso.h"
 #include "data/pantallas/TFormDialogoAvisoError.h"
 #include "data/pantallas/TFormDialogoAvisoNew.h"
-#include "data/pantallas/TFormSeleccionAlmacen.h"
 #include "data/pantallas/TFormProgreso.h"
 #include "data/pantallas/TFormProgresoNew.h"
 #include "data/pantallas/TFormSQL.h"
+#include "data/pantallas/TFormSeleccionAlmacen.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include "data/pantallas/TFormBuscarUltimoCodigo.h"
 
 #include "data/CodigosLibres.h"
-#include "data/pantallas/DialogosComunes.h"
 #include "data/Mensajes.h"
 #include "data/ModeloConjuntoDatos.h"
 #include "data/TbvIBQuery.h"
+#include "data/pantallas/DialogosComunes.h"
 
 #include <QApplication>
 #include <QGridLayout>

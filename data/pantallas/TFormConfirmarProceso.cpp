@@ -1,7 +1,7 @@
 #include "data/pantallas/TFormConfirmarProceso.h"
 
-#include "data/pantallas/DialogosComunes.h"
 #include "data/Mensajes.h"
+#include "data/pantallas/DialogosComunes.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #include "data/pantallas/TFormDialogoAviso.h"
 
-#include "data/pantallas/DialogosComunes.h"
 #include "data/Mensajes.h"
+#include "data/pantallas/DialogosComunes.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #include "data/pantallas/TFormDialogoAvisoError.h"
 
-#include "data/pantallas/DialogosComunes.h"
 #include "data/Mensajes.h"
+#include "data/pantallas/DialogosComunes.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "data/pantallas/TFormDialogoAvisoNew.h"
 
-#include "data/pantallas/DialogosComunes.h"
 #include "data/Mensajes.h"
+#include "data/pantallas/DialogosComunes.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -1,9 +1,9 @@
 #include "data/pantallas/TFormSQL.h"
 
 #include "data/ConjuntoDatos.h"
-#include "data/pantallas/DialogosComunes.h"
 #include "data/Mensajes.h"
 #include "data/ModeloConjuntoDatos.h"
+#include "data/pantallas/DialogosComunes.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>

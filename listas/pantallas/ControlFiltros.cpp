@@ -3,12 +3,12 @@
 #include "data/Campo.h"
 #include "data/Mensajes.h"
 #include "data/ModeloConjuntoDatos.h"
+#include "data/TbvIBQuery.h"
 #include "listas/OrdenConsulta.h"
 #include "listas/pantallas/TFormDialogoFiltrarRMA.h"
 #include "listas/pantallas/TFormElegirColumnas.h"
 #include "listas/pantallas/TFormElegirOrden.h"
 #include "ui/TbvDBGrid.h"
-#include "data/TbvIBQuery.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -1,15 +1,15 @@
 #include "listas/pantallas/TFormDialogoFiltrarRMA.h"
 
 #include "data/Campo.h"
-#include "data/pantallas/DialogosComunes.h"
 #include "data/ErrorBaseDatos.h"
-#include "listas/FiltroLista.h"
 #include "data/Mensajes.h"
 #include "data/Numerico.h"
+#include "data/TbvIBQuery.h"
+#include "data/pantallas/DialogosComunes.h"
+#include "listas/FiltroLista.h"
 #include "listas/pantallas/TFormElegirColumnas.h"
 #include "listas/pantallas/TFormInsertarFiltro.h"
 #include "listas/pantallas/TFormModoExperto.h"
-#include "data/TbvIBQuery.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #include "listas/pantallas/TFormInsertarFiltro.h"
 
+#include "data/Mensajes.h"
 #include "data/pantallas/DialogosComunes.h"
 #include "listas/FiltroColumnasRejilla.h"
 #include "listas/FiltroCondiciones.h"
-#include "data/Mensajes.h"
 #include "listas/pantallas/TFormElegirListaDoble.h"
 
 #include <QCheckBox>

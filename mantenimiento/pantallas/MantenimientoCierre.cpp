@@ -2,8 +2,8 @@
 // "Cerrar Ventanas Abiertas", the end of the session) with a record not saved.
 #include "mantenimiento/pantallas/TFormMantenimientoRMA.h"
 
-#include "data/Campo.h"
 #include "app/pantallas/ContenedorVentanas.h"
+#include "data/Campo.h"
 #include "data/Mensajes.h"
 
 #include <QDebug>

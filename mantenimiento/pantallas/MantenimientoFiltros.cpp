@@ -1,10 +1,10 @@
 #include "mantenimiento/pantallas/MantenimientoFiltros.h"
 
 #include "app/ContextoTrabajo.h"
+#include "data/TbvIBQuery.h"
 #include "listas/pantallas/ControlFiltros.h"
 #include "mantenimiento/pantallas/TFormMantenimientoRMA.h"
 #include "ui/TbvDBGrid.h"
-#include "data/TbvIBQuery.h"
 
 namespace rma {
 

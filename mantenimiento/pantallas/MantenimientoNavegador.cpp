@@ -2,9 +2,9 @@
 // what each button does.
 #include "mantenimiento/pantallas/TFormMantenimientoRMA.h"
 
+#include "app/pantallas/TFormPrincipal.h"
 #include "data/ConjuntoDatosSql.h"
 #include "data/Mensajes.h"
-#include "app/pantallas/TFormPrincipal.h"
 #include "ui/TbvDBEdit.h"
 
 #include <QAction>

@@ -1,18 +1,18 @@
 #include "mantenimiento/pantallas/TFormMantenimientoRMA.h"
 
-#include "data/ConjuntoDatosSql.h"
-#include "app/pantallas/ContenedorVentanas.h"
 #include "app/ContextoTrabajo.h"
+#include "app/Preferencias.h"
+#include "app/pantallas/ContenedorVentanas.h"
+#include "app/pantallas/TFormPrincipal.h"
+#include "data/ConjuntoDatosSql.h"
 #include "data/ErrorBaseDatos.h"
+#include "data/Mensajes.h"
+#include "data/TbvIBDataSet.h"
+#include "listas/OrdenConsulta.h"
 #include "mantenimiento/pantallas/MantenimientoFiltros.h"
 #include "mantenimiento/pantallas/MantenimientoHerramientasLista.h"
-#include "data/Mensajes.h"
-#include "listas/OrdenConsulta.h"
-#include "app/Preferencias.h"
-#include "app/pantallas/TFormPrincipal.h"
 #include "ui/TbvDBEdit.h"
 #include "ui/TbvDBGrid.h"
-#include "data/TbvIBDataSet.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/pantallas/PantallaContenida.h"
 #include "data/ConjuntoDatos.h"
 #include "listas/FiltroLista.h"
-#include "app/pantallas/PantallaContenida.h"
 
 #include <QHash>
 #include <QPointer>

@@ -2,15 +2,15 @@
 // (a grid, or one line's panel when each RMA holds a single article).
 #include "rma_clientes/pantallas/TFormMantenimientoRMAClientes.h"
 
-#include "rma_clientes/ClienteCabeceraRMA.h"
-#include "rma_clientes/CodigosRMAClientes.h"
 #include "app/ContextoTrabajo.h"
-#include "ui/EnlaceCampo.h"
 #include "data/Mensajes.h"
 #include "data/ModeloConjuntoDatos.h"
 #include "listas/OrdenConsulta.h"
+#include "rma_clientes/ClienteCabeceraRMA.h"
+#include "rma_clientes/CodigosRMAClientes.h"
 #include "rma_clientes/TDatosRMAClientes.h"
 #include "rma_proveedores/TDatosRMAProveedores.h"
+#include "ui/EnlaceCampo.h"
 #include "ui/TbvBoton.h"
 #include "ui/TbvCapaAdaptable.h"
 #include "ui/TbvCapaFlujo.h"
@@ -396,9 +396,9 @@ QWidget *TFormMantenimientoRMAClientes::construirLineas()
     PresentacionCeldas &p = rejillaLineas->presentacion();
     p.camposCasilla = {QStringLiteral("PENDIENTERECEPCION"), QStringLiteral("SOLUCIONADO"),
                        QStringLiteral("GARANTIA")};
-    for (const CodigoRMA &cod : CodigosRMAClientes::situaciones())
+    for (const CodigoConTexto &cod : CodigosRMAClientes::situaciones())
         p.textosCodigos[QStringLiteral("ESTADOARTICULO")].insert(cod.codigo, cod.texto);
-    for (const CodigoRMA &cod : CodigosRMAClientes::tiposSolucion())
+    for (const CodigoConTexto &cod : CodigosRMAClientes::tiposSolucion())
         p.textosCodigos[QStringLiteral("TIPOSOLUCION")].insert(cod.codigo, cod.texto);
     // Lines "not received" are struck out.
     p.estiloFila = [this](int fila, int rol) -> QVariant {

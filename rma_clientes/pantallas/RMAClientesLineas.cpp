@@ -3,9 +3,9 @@
 // cursor on the line it was on.
 #include "rma_clientes/pantallas/TFormMantenimientoRMAClientes.h"
 
-#include "data/Mensajes.h"
 #include "app/PermisosUsuario.h"
 #include "app/Preferencias.h"
+#include "data/Mensajes.h"
 #include "rma_clientes/TDatosRMAClientes.h"
 #include "ui/TbvBoton.h"
 #include "ui/TbvDBGrid.h"

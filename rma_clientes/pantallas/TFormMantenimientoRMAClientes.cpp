@@ -1,14 +1,15 @@
 #include "rma_clientes/pantallas/TFormMantenimientoRMAClientes.h"
 
-#include "rma_clientes/ClienteCabeceraRMA.h"
-#include "rma_clientes/CodigosRMAClientes.h"
 #include "app/ContextoTrabajo.h"
-#include "data/Mensajes.h"
 #include "app/PermisosUsuario.h"
 #include "app/Preferencias.h"
-#include "rma_clientes/SentenciasRMAClientes.h"
 #include "app/TDatos.h"
+#include "data/Mensajes.h"
+#include "data/TbvRxMemoryData.h"
 #include "informes/TDatosInformes.h"
+#include "rma_clientes/ClienteCabeceraRMA.h"
+#include "rma_clientes/CodigosRMAClientes.h"
+#include "rma_clientes/SentenciasRMAClientes.h"
 #include "rma_clientes/TDatosRMAClientes.h"
 #include "rma_proveedores/TDatosRMAProveedores.h"
 #include "ui/TbvBoton.h"
@@ -18,7 +19,6 @@
 #include "ui/TbvDBGrid.h"
 #include "ui/TbvDBLookupCombo.h"
 #include "ui/TbvRadioGroup.h"
-#include "data/TbvRxMemoryData.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "data/TbvIBQuery.h"
+#include "mantenimiento/pantallas/TFormMantenimientoRMA.h"
 #include "resolucion/BusquedasConfiguradas.h"
 #include "rma_clientes/ReglasMantenimientoRMAClientes.h"
-#include "mantenimiento/pantallas/TFormMantenimientoRMA.h"
-#include "data/TbvIBQuery.h"
 
 #include <QPointer>
 

@@ -5,18 +5,18 @@
 // suite would pass for that database.
 
 #include "BaseDatosPrueba.h"
-#include "data/EsquemaSuite.h"
+#include "MensajesGuion.h"
 #include "app/ConfiguracionSuite.h"
 #include "app/InfoVersion.h"
-#include "MensajesGuion.h"
-#include "data/Sentencia.h"
 #include "app/TDatos.h"
+#include "data/EsquemaSuite.h"
+#include "data/Sentencia.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QThread>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <memory>
 

@@ -6,13 +6,13 @@
 // point at; the data modules attached to it; a private executable folder (the installation,
 // with its own key).
 
-#include "app/ActualizacionBD.h"
 #include "BaseDatosPrueba.h"
+#include "MensajesGuion.h"
+#include "app/ActualizacionBD.h"
 #include "app/ClaveProtegida.h"
 #include "app/ConfiguracionSuite.h"
-#include "data/EsquemaSuite.h"
-#include "MensajesGuion.h"
 #include "app/ModulosDatos.h"
+#include "data/EsquemaSuite.h"
 #include "data/Sentencia.h"
 
 #include <QDir>

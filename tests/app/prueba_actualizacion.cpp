@@ -1,5 +1,5 @@
-#include "app/ActualizacionBD.h"
 #include "BaseDatosPrueba.h"
+#include "app/ActualizacionBD.h"
 #include "data/ErrorBaseDatos.h"
 #include "data/Sentencia.h"
 

@@ -1,5 +1,5 @@
-#include "app/ActualizacionInterna.h"
 #include "BaseDatosPrueba.h"
+#include "app/ActualizacionInterna.h"
 #include "data/Sentencia.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "EntornoArranque.h"
 
 #include "app/Arranque.h"
-#include "data/ErrorBaseDatos.h"
 #include "app/ModulosDatos.h"
 #include "app/RegistroSistema.h"
+#include "data/ErrorBaseDatos.h"
 
 #include <QFile>
 

@@ -1,5 +1,5 @@
-#include "app/CierreInventario.h"
 #include "EntornoPermisos.h"
+#include "app/CierreInventario.h"
 #include "data/TbvRxMemoryData.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "app/ClaveProtegida.h"
 #include "EntornoPermisos.h"
+#include "app/ClaveProtegida.h"
 #include "app/FicheroIni.h"
 #include "app/InstalacionPermisosPreferencias.h"
 #include "app/Preferencias.h"

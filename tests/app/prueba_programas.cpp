@@ -1,12 +1,12 @@
 #include "EntornoArranque.h"
 
+#include "app/Arranque.h"
 #include "app/CambioEmpresaDelegacion.h"
-#include "data/Conexion.h"
 #include "app/ContextoTrabajo.h"
 #include "app/FicheroIni.h"
 #include "app/ModulosDatos.h"
 #include "app/ProgramasSuite.h"
-#include "app/Arranque.h"
+#include "data/Conexion.h"
 
 #include <QElapsedTimer>
 #include <QFile>

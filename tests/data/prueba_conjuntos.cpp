@@ -1,6 +1,6 @@
 #include "BaseDatosPrueba.h"
-#include "data/ErrorBaseDatos.h"
 #include "MensajesGuion.h"
+#include "data/ErrorBaseDatos.h"
 #include "data/ModeloConjuntoDatos.h"
 #include "data/Sentencia.h"
 #include "data/TbvIBDataSet.h"

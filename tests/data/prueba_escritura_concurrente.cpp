@@ -2,9 +2,9 @@
 // reported and can be retried, a failed commit is never taken for a save, and a typed value
 // that does not fit its column is refused before anything is written.
 #include "BaseDatosPrueba.h"
+#include "MensajesGuion.h"
 #include "data/ErrorBaseDatos.h"
 #include "data/Mensajes.h"
-#include "MensajesGuion.h"
 #include "data/Sentencia.h"
 #include "data/TbvIBDataSet.h"
 #include "data/TbvIBStoredProc.h"

@@ -1,7 +1,7 @@
+#include "MensajesGuion.h"
 #include "data/CodigosLibres.h"
 #include "data/ErrorBaseDatos.h"
 #include "data/Mensajes.h"
-#include "MensajesGuion.h"
 #include "data/Numerico.h"
 
 #include <QObject>

@@ -1,8 +1,8 @@
 #include "BaseDatosPrueba.h"
+#include "MensajesGuion.h"
 #include "data/CodigosLibres.h"
 #include "data/ErrorBaseDatos.h"
 #include "data/Mensajes.h"
-#include "MensajesGuion.h"
 #include "data/Sentencia.h"
 #include "data/TbvIBQuery.h"
 

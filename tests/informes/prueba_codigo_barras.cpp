@@ -1,8 +1,8 @@
-#include "informes/CodigoBarras.h"
 #include "data/Conexion.h"
 #include "data/ErrorBaseDatos.h"
-#include "informes/TDatosInformes.h"
 #include "data/Transaccion.h"
+#include "informes/CodigoBarras.h"
+#include "informes/TDatosInformes.h"
 
 #include <QCoreApplication>
 #include <QDate>

@@ -1,10 +1,10 @@
 #include "BaseDatosPrueba.h"
-#include "data/EsquemaSuite.h"
-#include "listas/FiltroLista.h"
 #include "MensajesGuion.h"
-#include "listas/OrdenConsulta.h"
+#include "data/EsquemaSuite.h"
 #include "data/Sentencia.h"
 #include "data/TbvIBQuery.h"
+#include "listas/FiltroLista.h"
+#include "listas/OrdenConsulta.h"
 
 #include <QSet>
 #include <QTemporaryDir>

@@ -4,8 +4,8 @@
 // rows, one customer RMA and helpers to read the stock and serial state the tests compare.
 // Shared by the stock tests and the customer RMA table tests.
 
-#include "app/ActualizacionBD.h"
 #include "BaseDatosPrueba.h"
+#include "app/ActualizacionBD.h"
 #include "data/EsquemaSuite.h"
 #include "data/Sentencia.h"
 

@@ -1,15 +1,15 @@
 #include "EntornoBusqueda.h"
 
 #include "BaseDatosPrueba.h"
+#include "MensajesGuion.h"
+#include "data/ConstructorDemo.h"
+#include "data/EsquemaSuite.h"
+#include "data/Sentencia.h"
+#include "data/TbvIBQuery.h"
 #include "resolucion/BusquedaLookup.h"
 #include "resolucion/BusquedaScan.h"
 #include "resolucion/BusquedaScanGenerico.h"
 #include "resolucion/BusquedasConfiguradas.h"
-#include "data/ConstructorDemo.h"
-#include "data/EsquemaSuite.h"
-#include "MensajesGuion.h"
-#include "data/Sentencia.h"
-#include "data/TbvIBQuery.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
+#include "data/ErrorBaseDatos.h"
 #include "resolucion/BusquedaScan.h"
 #include "resolucion/BusquedaScanGenerico.h"
 #include "resolucion/BusquedaSql.h"
-#include "data/ErrorBaseDatos.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "resolucion/CreacionNumeroSerie.h"
 #include "EntornoStock.h"
+#include "resolucion/CreacionNumeroSerie.h"
 #include "resolucion/OperacionesSerie.h"
 
 #include <QDateTime>

@@ -1,10 +1,10 @@
 #include "EntornoRMAClientes.h"
 
+#include "data/ErrorBaseDatos.h"
+#include "data/Sentencia.h"
 #include "resolucion/BusquedaLookup.h"
 #include "resolucion/BusquedaSql.h"
 #include "rma_clientes/ClienteCabeceraRMA.h"
-#include "data/ErrorBaseDatos.h"
-#include "data/Sentencia.h"
 
 #include <gtest/gtest.h>
 

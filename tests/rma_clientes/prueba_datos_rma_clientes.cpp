@@ -1,7 +1,7 @@
 #include "EntornoRMAClientes.h"
 
-#include "data/ErrorBaseDatos.h"
 #include "app/SellosRMA.h"
+#include "data/ErrorBaseDatos.h"
 
 #include <QSet>
 

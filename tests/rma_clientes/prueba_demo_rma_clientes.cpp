@@ -2,14 +2,14 @@
 // codes, customer data, history), at every stage, consistent with the rest of the demo, and
 // the same for the same seed.
 
-#include "app/ActualizacionBD.h"
 #include "BaseDatosPrueba.h"
-#include "data/ConstructorDemo.h"
-#include "rma_clientes/DemoRMAClientes.h"
-#include "data/EsquemaSuite.h"
 #include "MensajesGuion.h"
+#include "app/ActualizacionBD.h"
 #include "app/SellosRMA.h"
+#include "data/ConstructorDemo.h"
+#include "data/EsquemaSuite.h"
 #include "data/Sentencia.h"
+#include "rma_clientes/DemoRMAClientes.h"
 
 #include <QDateTime>
 #include <QFile>

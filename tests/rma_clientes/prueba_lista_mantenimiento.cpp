@@ -1,9 +1,9 @@
 #include "EntornoRMAClientes.h"
 
+#include "data/TbvIBQuery.h"
 #include "listas/FiltroCondiciones.h"
 #include "listas/FiltroLista.h"
 #include "rma_clientes/SentenciasRMAClientes.h"
-#include "data/TbvIBQuery.h"
 
 #include <QSet>
 

@@ -31,7 +31,7 @@ TEST(CodigosRMAClientes, SituacionesDeLinea)
     EXPECT_EQ(C::textoSituacion(QStringLiteral("Z")), QString());
     EXPECT_EQ(C::textoSituacion(QString()), QString());
 
-    for (const CodigoRMA &s : C::situaciones())
+    for (const CodigoConTexto &s : C::situaciones())
         EXPECT_EQ(C::esSituacionDeCierre(s.codigo),
                   QStringLiteral("CRNS").contains(s.codigo))
             << s.codigo.toStdString();

@@ -4,16 +4,16 @@
 #include "../EntornoArranque.h"
 #include "../EntornoPermisos.h"
 
-#include "app/pantallas/ContenedorVentanas.h"
 #include "app/InstalacionPermisosPreferencias.h"
-#include "app/pantallas/PantallasPermisosPreferencias.h"
 #include "app/PermisosUsuario.h"
 #include "app/Preferencias.h"
+#include "app/TextosAvisos.h"
+#include "app/pantallas/ContenedorVentanas.h"
+#include "app/pantallas/PantallasPermisosPreferencias.h"
 #include "app/pantallas/TFormComunes.h"
 #include "app/pantallas/TFormLogin.h"
 #include "app/pantallas/TFormPermisosUsuarios.h"
 #include "app/pantallas/TFormPrincipal.h"
-#include "app/TextosAvisos.h"
 
 #include <QApplication>
 #include <QCheckBox>

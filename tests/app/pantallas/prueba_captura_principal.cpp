@@ -1,12 +1,12 @@
 #include "../EntornoArranque.h"
 
-#include "app/pantallas/BarraLateral.h"
-#include "data/ConstructorDemo.h"
 #include "app/ModulosDatos.h"
+#include "app/pantallas/BarraLateral.h"
 #include "app/pantallas/TFormCambioEmpresaDelegacion.h"
 #include "app/pantallas/TFormCreditos.h"
 #include "app/pantallas/TFormLogin.h"
 #include "app/pantallas/TFormPrincipal.h"
+#include "data/ConstructorDemo.h"
 
 #include <QApplication>
 #include <QDir>

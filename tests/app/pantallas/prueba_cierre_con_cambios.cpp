@@ -5,14 +5,14 @@
 #include "../EntornoArranque.h"
 #include "../EntornoPermisos.h"
 
-#include "app/pantallas/ContenedorVentanas.h"
 #include "app/InstalacionPermisosPreferencias.h"
 #include "app/Preferencias.h"
-#include "app/pantallas/TFormLogin.h"
-#include "rma_clientes/pantallas/TFormMantenimientoRMAClientes.h"
-#include "app/pantallas/TFormPrincipal.h"
-#include "ui/TbvDBEdit.h"
 #include "app/TerminacionPorSenal.h"
+#include "app/pantallas/ContenedorVentanas.h"
+#include "app/pantallas/TFormLogin.h"
+#include "app/pantallas/TFormPrincipal.h"
+#include "rma_clientes/pantallas/TFormMantenimientoRMAClientes.h"
+#include "ui/TbvDBEdit.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -3,11 +3,11 @@
 #include "app/FicheroIni.h"
 #include "app/PermisosUsuario.h"
 #include "app/Preferencias.h"
+#include "app/TextosAvisos.h"
 #include "app/pantallas/TFormComunes.h"
 #include "app/pantallas/TFormEntradaClaveAdministrador.h"
 #include "app/pantallas/TFormPermisosUsuarios.h"
 #include "resolucion/pantallas/TScanForm.h"
-#include "app/TextosAvisos.h"
 
 #include <QApplication>
 #include <QButtonGroup>

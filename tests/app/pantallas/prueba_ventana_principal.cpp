@@ -1,11 +1,11 @@
 #include "../EntornoArranque.h"
 
+#include "app/ModulosDatos.h"
+#include "app/RegistroSistema.h"
 #include "app/pantallas/AbrirDocumento.h"
 #include "app/pantallas/BarraLateral.h"
 #include "app/pantallas/CanalSuiteLocal.h"
 #include "app/pantallas/ContenedorVentanas.h"
-#include "app/ModulosDatos.h"
-#include "app/RegistroSistema.h"
 #include "app/pantallas/TFormCambioEmpresaDelegacion.h"
 #include "app/pantallas/TFormCreditos.h"
 #include "app/pantallas/TFormLogin.h"
@@ -17,15 +17,14 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
-
 
 using namespace rma;
 using namespace rma::pruebas;

@@ -3,6 +3,7 @@
 #include "data/Mensajes.h"
 #include "data/ModeloConjuntoDatos.h"
 #include "data/Sentencia.h"
+#include "data/TbvIBQuery.h"
 #include "data/pantallas/ServicioMensajesQt.h"
 #include "data/pantallas/TFormBuscarUltimoCodigo.h"
 #include "data/pantallas/TFormConfirmarProcesoRMA.h"
@@ -12,7 +13,6 @@
 #include "data/pantallas/TFormProgreso.h"
 #include "data/pantallas/TFormProgresoNew.h"
 #include "data/pantallas/TFormSQL.h"
-#include "data/TbvIBQuery.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,17 +1,17 @@
 #include "BaseDatosPrueba.h"
-#include "listas/pantallas/ControlFiltros.h"
-#include "data/EsquemaSuite.h"
-#include "listas/FiltroLista.h"
 #include "MensajesGuion.h"
+#include "data/EsquemaSuite.h"
 #include "data/ModeloConjuntoDatos.h"
 #include "data/Sentencia.h"
+#include "data/TbvIBQuery.h"
+#include "listas/FiltroLista.h"
+#include "listas/pantallas/ControlFiltros.h"
 #include "listas/pantallas/TFormDialogoFiltrarRMA.h"
 #include "listas/pantallas/TFormElegirColumnas.h"
 #include "listas/pantallas/TFormElegirListaDoble.h"
 #include "listas/pantallas/TFormElegirOrden.h"
 #include "listas/pantallas/TFormInsertarFiltro.h"
 #include "listas/pantallas/TFormModoExperto.h"
-#include "data/TbvIBQuery.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

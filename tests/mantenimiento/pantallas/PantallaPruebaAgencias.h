@@ -1,8 +1,8 @@
 #pragma once
 
-#include "mantenimiento/pantallas/TFormMantenimientoRMA.h"
 #include "data/TbvIBDataSet.h"
 #include "data/TbvIBQuery.h"
+#include "mantenimiento/pantallas/TFormMantenimientoRMA.h"
 
 class QPlainTextEdit;
 

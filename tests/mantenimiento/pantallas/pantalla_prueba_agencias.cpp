@@ -1,11 +1,11 @@
 #include "PantallaPruebaAgencias.h"
 
 #include "ui/EnlaceCampo.h"
+#include "ui/TbvComun.h"
 #include "ui/TbvDBComboBox.h"
 #include "ui/TbvDBDateTimePicker.h"
 #include "ui/TbvDBEdit.h"
 #include "ui/TbvDBGrid.h"
-#include "ui/TbvComun.h"
 #include "ui/TbvGroupBox.h"
 
 #include <QDateTime>

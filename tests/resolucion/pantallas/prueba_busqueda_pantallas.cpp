@@ -1,18 +1,18 @@
 #include "../EntornoBusqueda.h"
 
 #include "BaseDatosPrueba.h"
-#include "resolucion/BusquedasConfiguradas.h"
+#include "MensajesGuion.h"
 #include "data/ConstructorDemo.h"
 #include "data/EsquemaSuite.h"
-#include "MensajesGuion.h"
 #include "data/Sentencia.h"
-#include "resolucion/pantallas/TFormScanArticulos.h"
-#include "resolucion/pantallas/TScanForm.h"
-#include "ui/TbvDBEditLookup.h"
-#include "ui/TbvDBLookupComboDialogo.h"
 #include "data/TbvIBQuery.h"
 #include "data/TbvRxMemoryData.h"
+#include "resolucion/BusquedasConfiguradas.h"
+#include "resolucion/pantallas/TFormScanArticulos.h"
+#include "resolucion/pantallas/TScanForm.h"
 #include "resolucion/pantallas/TbvScan.h"
+#include "ui/TbvDBEditLookup.h"
+#include "ui/TbvDBLookupComboDialogo.h"
 
 #include <QApplication>
 #include <QCheckBox>

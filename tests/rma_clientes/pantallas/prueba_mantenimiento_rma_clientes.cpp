@@ -4,6 +4,7 @@
 #include "app/Preferencias.h"
 
 #include "app/pantallas/RegistroPantallas.h"
+#include "data/TbvRxMemoryData.h"
 #include "informes/TDatosInformes.h"
 #include "rma_clientes/pantallas/TFormMantenimientoRMAClientes.h"
 #include "ui/TbvAlmacenRejillas.h"
@@ -13,7 +14,6 @@
 #include "ui/TbvDBEditLookup.h"
 #include "ui/TbvDBGrid.h"
 #include "ui/TbvDBLookupCombo.h"
-#include "data/TbvRxMemoryData.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -25,11 +25,11 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScrollArea>
-#include <QTimer>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>

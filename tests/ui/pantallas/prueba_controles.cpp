@@ -1,4 +1,5 @@
 #include "MensajesGuion.h"
+#include "data/TbvRxMemoryData.h"
 #include "ui/TbvAlmacenRejillas.h"
 #include "ui/TbvBoton.h"
 #include "ui/TbvDBCheckBox.h"
@@ -9,7 +10,6 @@
 #include "ui/TbvDBImage.h"
 #include "ui/TbvDBLookupCombo.h"
 #include "ui/TbvDBRadioGroup.h"
-#include "data/TbvRxMemoryData.h"
 
 #include <QApplication>
 #include <QBuffer>

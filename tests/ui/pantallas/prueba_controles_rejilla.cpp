@@ -1,7 +1,7 @@
 #include "MensajesGuion.h"
+#include "data/TbvRxMemoryData.h"
 #include "ui/TbvAlmacenRejillas.h"
 #include "ui/TbvDBGrid.h"
-#include "data/TbvRxMemoryData.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "ui/EnlaceCampo.h"
 #include "MensajesGuion.h"
 #include "data/TbvRxMemoryData.h"
+#include "ui/EnlaceCampo.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

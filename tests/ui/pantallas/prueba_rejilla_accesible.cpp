@@ -2,8 +2,8 @@
 // are only the titles and cells on the screen, every cell reachable by row and column.
 
 #include "MensajesGuion.h"
-#include "ui/TbvDBGrid.h"
 #include "data/TbvRxMemoryData.h"
+#include "ui/TbvDBGrid.h"
 
 #include <QAccessible>
 #include <QApplication>
