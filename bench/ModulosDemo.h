@@ -4,7 +4,7 @@
 // with the customer RMA preferences the demo's series and SAT warehouse.
 #include "app/ModulosDatos.h"
 #include "app/Preferencias.h"
-#include "data/ConstructorDemo.h"
+#include "herramientas/demo/ConstructorDemo.h"
 #include "rma_clientes/TDatosRMAClientes.h"
 #include "rma_proveedores/TDatosRMAProveedores.h"
 

@@ -10,8 +10,8 @@
 #include "app/Preferencias.h"
 #include "app/VersionModulo.h"
 #include "app/pantallas/TFormPrincipal.h"
-#include "data/ConstructorDemo.h"
 #include "data/Proceso.h"
+#include "herramientas/demo/ConstructorDemo.h"
 
 #include <QApplication>
 #include <QDir>

@@ -9,11 +9,11 @@
 // bench_busqueda [carpeta] [--rehacer]
 
 #include "data/Conexion.h"
-#include "data/ConstructorDemo.h"
 #include "data/EsquemaSuite.h"
 #include "data/Sentencia.h"
 #include "data/TbvIBQuery.h"
 #include "data/Transaccion.h"
+#include "herramientas/demo/ConstructorDemo.h"
 #include "resolucion/BusquedaLookup.h"
 #include "resolucion/BusquedaScan.h"
 #include "resolucion/BusquedasConfiguradas.h"

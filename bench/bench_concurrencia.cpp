@@ -12,11 +12,11 @@
 //   bash scripts/servidor_pruebas.sh parar /tmp/srv-concurrencia
 // RMA_BENCH_CLIENTES and RMA_BENCH_EDICIONES change the four clients and 250 edits.
 #include "ModulosDemo.h"
-#include "data/ConstructorDemo.h"
 #include "data/ErrorBaseDatos.h"
 #include "data/Proceso.h"
 #include "data/Sentencia.h"
-#include "rma_clientes/DemoRMAClientes.h"
+#include "herramientas/demo/ConstructorDemo.h"
+#include "herramientas/demo/DemoRMAClientes.h"
 #include "rma_clientes/TDatosRMAClientes.h"
 
 #include <QCoreApplication>

@@ -2,8 +2,8 @@
 // engine, prints the time of each and the rows written per second (goal: at least 20,000 rows
 // per second), and removes the files.
 
-#include "data/ConstructorDemo.h"
 #include "data/Proceso.h"
+#include "herramientas/demo/ConstructorDemo.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -25,10 +25,10 @@
 // building the demo.
 #include "ModulosDemo.h"
 #include "app/Preferencias.h"
-#include "data/ConstructorDemo.h"
 #include "data/Proceso.h"
 #include "data/TbvIBQuery.h"
-#include "rma_clientes/DemoRMAClientes.h"
+#include "herramientas/demo/ConstructorDemo.h"
+#include "herramientas/demo/DemoRMAClientes.h"
 #include "rma_clientes/TDatosRMAClientes.h"
 #include "rma_clientes/pantallas/TFormMantenimientoRMAClientes.h"
 #include "ui/TbvDBGrid.h"

@@ -11,9 +11,9 @@
 #include "app/ActualizacionBD.h"
 #include "app/ModulosDatos.h"
 #include "app/Preferencias.h"
-#include "data/ConstructorDemo.h"
 #include "data/Proceso.h"
 #include "data/Sentencia.h"
+#include "herramientas/demo/ConstructorDemo.h"
 #include "rma_clientes/TDatosRMAClientes.h"
 
 #include <QCoreApplication>

@@ -4,8 +4,8 @@
 // QString values in failure messages.
 
 #include "BaseDatosPrueba.h"
-#include "data/ConstructorDemo.h"
 #include "data/EsquemaSuite.h"
+#include "herramientas/demo/ConstructorDemo.h"
 
 #include <QDate>
 #include <QString>

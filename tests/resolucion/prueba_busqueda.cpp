@@ -2,10 +2,10 @@
 
 #include "BaseDatosPrueba.h"
 #include "MensajesGuion.h"
-#include "data/ConstructorDemo.h"
 #include "data/EsquemaSuite.h"
 #include "data/Sentencia.h"
 #include "data/TbvIBQuery.h"
+#include "herramientas/demo/ConstructorDemo.h"
 #include "resolucion/BusquedaLookup.h"
 #include "resolucion/BusquedaScan.h"
 #include "resolucion/BusquedaScanGenerico.h"

@@ -6,7 +6,7 @@
 #include "app/pantallas/TFormCreditos.h"
 #include "app/pantallas/TFormLogin.h"
 #include "app/pantallas/TFormPrincipal.h"
-#include "data/ConstructorDemo.h"
+#include "herramientas/demo/ConstructorDemo.h"
 
 #include <QApplication>
 #include <QDir>

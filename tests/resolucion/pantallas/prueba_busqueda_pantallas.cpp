@@ -2,11 +2,11 @@
 
 #include "BaseDatosPrueba.h"
 #include "MensajesGuion.h"
-#include "data/ConstructorDemo.h"
 #include "data/EsquemaSuite.h"
 #include "data/Sentencia.h"
 #include "data/TbvIBQuery.h"
 #include "data/TbvRxMemoryData.h"
+#include "herramientas/demo/ConstructorDemo.h"
 #include "resolucion/BusquedasConfiguradas.h"
 #include "resolucion/pantallas/TFormScanArticulos.h"
 #include "resolucion/pantallas/TScanForm.h"

@@ -6,10 +6,10 @@
 #include "MensajesGuion.h"
 #include "app/ActualizacionBD.h"
 #include "app/SellosRMA.h"
-#include "data/ConstructorDemo.h"
 #include "data/EsquemaSuite.h"
 #include "data/Sentencia.h"
-#include "rma_clientes/DemoRMAClientes.h"
+#include "herramientas/demo/ConstructorDemo.h"
+#include "herramientas/demo/DemoRMAClientes.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "data/ConstructorDemo.h"
+#include "herramientas/demo/ConstructorDemo.h"
 
-#include "data/AleatorioDemo.h"
+#include "herramientas/demo/AleatorioDemo.h"
 
 #include "data/Conexion.h"
 #include "data/ErrorBaseDatos.h"

@@ -5,10 +5,10 @@
 //
 // Exit codes: 0 built, 1 the build failed (nothing is left behind), 2 wrong arguments.
 
-#include "data/ConstructorDemo.h"
 #include "data/ErrorBaseDatos.h"
 #include "data/Proceso.h"
-#include "rma_clientes/DemoRMAClientes.h"
+#include "herramientas/demo/ConstructorDemo.h"
+#include "herramientas/demo/DemoRMAClientes.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -3,9 +3,9 @@
 // determinism, and the inputs that must leave no file behind.
 
 #include "BaseDatosPrueba.h"
-#include "data/ConstructorDemo.h"
 #include "data/ErrorBaseDatos.h"
 #include "data/Sentencia.h"
+#include "herramientas/demo/ConstructorDemo.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,15 +1,15 @@
-#include "rma_clientes/DemoRMAClientes.h"
+#include "herramientas/demo/DemoRMAClientes.h"
 
-#include "data/AleatorioDemo.h"
+#include "herramientas/demo/AleatorioDemo.h"
 
 #include "app/ActualizacionBD.h"
 #include "app/ModulosDatos.h"
 #include "app/Preferencias.h"
 #include "app/SellosRMA.h"
 #include "app/TDatos.h"
-#include "data/ConstructorDemo.h"
 #include "data/ErrorBaseDatos.h"
 #include "data/Sentencia.h"
+#include "herramientas/demo/ConstructorDemo.h"
 #include "resolucion/OperacionesSerie.h"
 #include "rma_clientes/ClienteCabeceraRMA.h"
 #include "rma_clientes/CodigosRMAClientes.h"
