@@ -2,6 +2,7 @@
 
 #include "data/ConjuntoDatos.h"
 #include "data/ErrorBaseDatos.h"
+#include "data/TextoLatin1.h"
 
 #include <QLocale>
 
@@ -174,17 +175,11 @@ QVariant Campo::convertir(const QVariant &v) const
         if (v.metaType().id() == QMetaType::QByteArray) return QString::fromLatin1(v.toByteArray());
         const QString texto = v.toString();
         // The database speaks ISO8859_1: anything else would be lost or refused on writing.
-        for (const QChar ch : texto) {
-            if (ch.unicode() > 0xFF) {
-                const QString mostrado = ch.isSurrogate()
-                                             ? texto.mid(texto.indexOf(ch), 2)
-                                             : QString(ch);
-                throw ErrorDataSet(
-                    QStringLiteral("El campo «%1» contiene un carácter que la base de datos no "
-                                   "admite: «%2».")
-                        .arg(etiqueta(), mostrado));
-            }
-        }
+        if (const QString fuera = caracterNoAdmitido(texto); !fuera.isEmpty())
+            throw ErrorDataSet(
+                QStringLiteral("El campo «%1» contiene un carácter que la base de datos no "
+                               "admite: «%2».")
+                    .arg(etiqueta(), fuera));
         if (m_info.tipo == TipoDato::Texto && m_info.longitud > 0 &&
             texto.size() > m_info.longitud)
             throw ErrorDataSet(QStringLiteral("El campo «%1» admite %2 caracteres como máximo y "

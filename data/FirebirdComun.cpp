@@ -1,5 +1,7 @@
 #include "data/FirebirdComun.h"
 
+#include "data/TextoLatin1.h"
+
 namespace rma::fb {
 
 Firebird::IMaster *master()
@@ -34,15 +36,11 @@ void Estado::lanzar(const QString &sentencia)
 
 QByteArray aLatin1(const QString &texto)
 {
-    for (const QChar c : texto) {
-        if (c.unicode() > 0xFF) {
-            throw ErrorBaseDatos(
-                TipoErrorBaseDatos::Conversion,
-                QStringLiteral(
-                    "El texto contiene un carácter que la base de datos no admite: «%1».")
-                    .arg(c));
-        }
-    }
+    if (const QString fuera = caracterNoAdmitido(texto); !fuera.isEmpty())
+        throw ErrorBaseDatos(
+            TipoErrorBaseDatos::Conversion,
+            QStringLiteral("El texto contiene un carácter que la base de datos no admite: «%1».")
+                .arg(fuera));
     return texto.toLatin1();
 }
 

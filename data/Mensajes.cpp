@@ -185,7 +185,7 @@ void TraducirErrorBaseDatos(const ErrorBaseDatos &e)
     case TipoErrorBaseDatos::Conversion:
         // A character typed that ISO8859_1 has not: the user's text, not the database, is wrong.
         if (e.codigosGds().isEmpty())
-            MostrarAvisoError(T::Aviso, e.texto());
+            MostrarAvisoError(e.texto(), {});
         else
             MostrarAvisoError(T::ErrorInterBase, detalleMotor(e));
         return;

@@ -4,7 +4,6 @@
 #include "data/Mensajes.h"
 #include "data/ServicioMensajes.h"
 #include "data/TbvIBQuery.h"
-#include "data/TextoLatin1.h"
 
 namespace rma {
 
@@ -142,13 +141,6 @@ bool BusquedaLookup::buscar(const QString &texto, bool parcial, bool ultimo, boo
 {
     if (!configurada()) return false;
     m_cargado = false;
-    if (const QString fuera = caracterNoAdmitido(texto); !fuera.isEmpty()) {
-        MostrarAviso(TextosMensajes::Aviso,
-                     QStringLiteral("El texto «%1» contiene el carácter «%2», que la base de datos "
-                                    "no admite.")
-                         .arg(texto, fuera));
-        return false;
-    }
     try {
         if (m_consulta->activo()) m_consulta->cerrar();
         m_consulta->setTransaccion(DataBase);
@@ -196,6 +188,12 @@ bool BusquedaLookup::buscar(const QString &texto, bool parcial, bool ultimo, boo
         return false;
     } catch (const std::exception &e) {
         liberar();
+        // A character the database cannot hold is the typed text's fault, said as such.
+        const auto *eb = dynamic_cast<const ErrorBaseDatos *>(&e);
+        if (eb && eb->tipo() == TipoErrorBaseDatos::Conversion) {
+            TraducirErrorBaseDatos(*eb);
+            return false;
+        }
         ServicioMensajes::instancia()->avisar(
             QStringLiteral("Error al Cargar el DataSet Resultado \"Sin Ventana\":\r\n") +
             objectName() + QStringLiteral("\r\n") + textoDeError(e));
