@@ -248,22 +248,13 @@ void LeerPreferencias(ModulosDatos &modulos, Preferencias &p, const QString &rut
     // The default series of customer RMAs. One that cannot number them (0, another company's,
     // one without a customer RMA counter: the default 1 of a new installation often is) would
     // refuse every new RMA: the company's first series that numbers them stands in for it.
-    const auto numera = [&](int serie) {
-        return !Sentencia::ejecutarUna(
-                    prov.IBTProveedores,
-                    QStringLiteral("SELECT 1 FROM SERIESDOCUMENTOS WHERE (IDSERIESDOCUMENTOS = :ParIdSerie) "
-                                   "AND (EMPRESA = :ParIdEmpresa) AND (RMACLIENTE IS NOT NULL)"),
-                    {{QStringLiteral("ParIdSerie"), serie}, {QStringLiteral("ParIdEmpresa"), ctx.IdEmpresa}})
-                    .isEmpty();
-    };
-    if (p.SerieC == 0 || !numera(p.SerieC)) {
-        const QVector<QVariant> primera = Sentencia::ejecutarUna(
-            prov.IBTProveedores,
-            QStringLiteral("SELECT FIRST 1 IDSERIESDOCUMENTOS FROM SERIESDOCUMENTOS "
-                           "WHERE (EMPRESA = :ParIdEmpresa) AND (RMACLIENTE IS NOT NULL) ORDER BY CODIGO"),
-            {{QStringLiteral("ParIdEmpresa"), ctx.IdEmpresa}});
-        if (!primera.isEmpty()) p.SerieC = primera.value(0).toInt();
-    }
+    const QVector<QVariant> serie = Sentencia::ejecutarUna(
+        prov.IBTProveedores,
+        QStringLiteral("SELECT FIRST 1 IDSERIESDOCUMENTOS FROM SERIESDOCUMENTOS "
+                       "WHERE (EMPRESA = :ParIdEmpresa) AND (RMACLIENTE IS NOT NULL) "
+                       "ORDER BY IIF(IDSERIESDOCUMENTOS = :ParIdSerie, 0, 1), CODIGO"),
+        {{QStringLiteral("ParIdEmpresa"), ctx.IdEmpresa}, {QStringLiteral("ParIdSerie"), p.SerieC}});
+    if (!serie.isEmpty()) p.SerieC = serie.value(0).toInt();
     prov.IBQSeriesDocumentos.localizar(QStringLiteral("IDSERIESDOCUMENTOS"), p.SerieC);
     almacenes.localizar(idAlmacen, p.AlmacenC);
 
