@@ -1,6 +1,6 @@
 #include "data/ServicioMensajes.h"
 
-#include "data/CodigosLibres.h"
+#include "data/BusquedaUltimoCodigo.h"
 
 #include <QDebug>
 

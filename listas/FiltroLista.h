@@ -1,6 +1,6 @@
 #pragma once
 
-#include "listas/FiltroColumnasRejilla.h"
+#include "listas/ColumnasRejilla.h"
 #include "listas/FiltroCondicionEscrita.h"
 #include "listas/FiltroCondiciones.h"
 #include "listas/FiltrosBusquedas.h"

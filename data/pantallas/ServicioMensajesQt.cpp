@@ -1,6 +1,6 @@
 #include "data/pantallas/ServicioMensajesQt.h"
 
-#include "data/CodigosLibres.h"
+#include "data/BusquedaUltimoCodigo.h"
 #include "data/Mensajes.h"
 #include "data/pantallas/DialogosComunes.h"
 #include "data/pantallas/TFormBuscarUltimoCodigo.h"

@@ -1,6 +1,6 @@
 #include "data/pantallas/TFormBuscarUltimoCodigo.h"
 
-#include "data/CodigosLibres.h"
+#include "data/BusquedaUltimoCodigo.h"
 #include "data/Mensajes.h"
 #include "data/ModeloConjuntoDatos.h"
 #include "data/TbvIBQuery.h"

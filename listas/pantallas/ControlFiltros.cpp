@@ -6,8 +6,8 @@
 #include "data/TbvIBQuery.h"
 #include "listas/OrdenConsulta.h"
 #include "listas/pantallas/TFormDialogoFiltrarRMA.h"
-#include "listas/pantallas/TFormElegirColumnas.h"
-#include "listas/pantallas/TFormElegirOrden.h"
+#include "listas/pantallas/TFormSeleccionColumnas.h"
+#include "listas/pantallas/TFormSeleccionColumnasRMA.h"
 #include "ui/TbvDBGrid.h"
 
 #include <QAbstractItemView>

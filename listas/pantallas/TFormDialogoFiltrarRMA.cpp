@@ -7,9 +7,9 @@
 #include "data/TbvIBQuery.h"
 #include "data/pantallas/DialogosComunes.h"
 #include "listas/FiltroLista.h"
-#include "listas/pantallas/TFormElegirColumnas.h"
 #include "listas/pantallas/TFormInsertarFiltro.h"
 #include "listas/pantallas/TFormModoExperto.h"
+#include "listas/pantallas/TFormSeleccionColumnas.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include "data/Mensajes.h"
 #include "data/pantallas/DialogosComunes.h"
-#include "listas/FiltroColumnasRejilla.h"
+#include "listas/ColumnasRejilla.h"
 #include "listas/FiltroCondiciones.h"
 #include "listas/pantallas/TFormElegirListaDoble.h"
 

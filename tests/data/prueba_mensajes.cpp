@@ -1,5 +1,5 @@
 #include "MensajesGuion.h"
-#include "data/CodigosLibres.h"
+#include "data/BusquedaUltimoCodigo.h"
 #include "data/ErrorBaseDatos.h"
 #include "data/Mensajes.h"
 #include "data/Numerico.h"

@@ -1,6 +1,6 @@
 #include "BaseDatosPrueba.h"
 #include "MensajesGuion.h"
-#include "data/CodigosLibres.h"
+#include "data/BusquedaUltimoCodigo.h"
 #include "data/ErrorBaseDatos.h"
 #include "data/Mensajes.h"
 #include "data/Sentencia.h"

@@ -1,4 +1,4 @@
-#include "listas/FiltroColumnasRejilla.h"
+#include "listas/ColumnasRejilla.h"
 #include "listas/FiltroCondicionEscrita.h"
 #include "listas/FiltroCondiciones.h"
 #include "listas/FiltroDialogo.h"

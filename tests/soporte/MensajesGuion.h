@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/CodigosLibres.h"
+#include "data/BusquedaUltimoCodigo.h"
 #include "data/ServicioMensajes.h"
 
 #include <QStringList>

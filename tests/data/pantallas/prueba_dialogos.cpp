@@ -1,5 +1,5 @@
 #include "BaseDatosPrueba.h"
-#include "data/CodigosLibres.h"
+#include "data/BusquedaUltimoCodigo.h"
 #include "data/Mensajes.h"
 #include "data/ModeloConjuntoDatos.h"
 #include "data/Sentencia.h"

@@ -7,11 +7,11 @@
 #include "listas/FiltroLista.h"
 #include "listas/pantallas/ControlFiltros.h"
 #include "listas/pantallas/TFormDialogoFiltrarRMA.h"
-#include "listas/pantallas/TFormElegirColumnas.h"
 #include "listas/pantallas/TFormElegirListaDoble.h"
-#include "listas/pantallas/TFormElegirOrden.h"
 #include "listas/pantallas/TFormInsertarFiltro.h"
 #include "listas/pantallas/TFormModoExperto.h"
+#include "listas/pantallas/TFormSeleccionColumnas.h"
+#include "listas/pantallas/TFormSeleccionColumnasRMA.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "listas/pantallas/TFormElegirColumnas.h"
+#include "listas/pantallas/TFormSeleccionColumnas.h"
 
-#include "listas/FiltroColumnasRejilla.h"
+#include "listas/ColumnasRejilla.h"
 #include "listas/pantallas/TFormElegirListaDoble.h"
 
 namespace rma {

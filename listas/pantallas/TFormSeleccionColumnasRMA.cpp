@@ -1,6 +1,6 @@
-#include "listas/pantallas/TFormElegirOrden.h"
+#include "listas/pantallas/TFormSeleccionColumnasRMA.h"
 
-#include "listas/FiltroColumnasRejilla.h"
+#include "listas/ColumnasRejilla.h"
 #include "listas/pantallas/TFormElegirListaDoble.h"
 
 namespace rma {

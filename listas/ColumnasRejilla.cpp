@@ -1,4 +1,4 @@
-#include "listas/FiltroColumnasRejilla.h"
+#include "listas/ColumnasRejilla.h"
 
 #include "app/FicheroIni.h"
 #include "data/ConjuntoDatos.h"

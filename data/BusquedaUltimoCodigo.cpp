@@ -1,4 +1,4 @@
-#include "data/CodigosLibres.h"
+#include "data/BusquedaUltimoCodigo.h"
 
 #include "data/ErrorBaseDatos.h"
 #include "data/Sentencia.h"
