@@ -1,6 +1,7 @@
 #include "app/ActualizacionBD.h"
 
 #include "data/ErrorBaseDatos.h"
+#include "data/ErrorDataSet.h"
 #include "data/ScriptSql.h"
 #include "data/Sentencia.h"
 

@@ -1,9 +1,9 @@
 #include "app/Arranque.h"
 
-#include "app/ConfiguracionSuite.h"
 #include "app/InfoVersion.h"
 #include "app/ModulosDatos.h"
 #include "app/TerminacionPorSenal.h"
+#include "contexto/ConfiguracionSuite.h"
 #include "data/ErrorBaseDatos.h"
 #include "data/ServicioMensajes.h"
 

@@ -1,6 +1,6 @@
 #include "app/Ayuda.h"
 
-#include "app/ConfiguracionSuite.h"
+#include "contexto/ConfiguracionSuite.h"
 
 namespace rma::Ayuda {
 

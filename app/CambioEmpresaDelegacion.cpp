@@ -1,7 +1,8 @@
 #include "app/CambioEmpresaDelegacion.h"
 
-#include "app/ContextoTrabajo.h"
-#include "app/TDatos.h"
+#include "contexto/ContextoTrabajo.h"
+#include "contexto/EstadoCompartido.h"
+#include "contexto/TDatos.h"
 #include "data/ServicioMensajes.h"
 
 namespace rma {

@@ -1,9 +1,10 @@
 #include "app/InstalacionPermisosPreferencias.h"
 
+#include "app/LecturaPreferencias.h"
 #include "app/ModulosDatos.h"
-#include "app/PermisosUsuario.h"
-#include "app/Preferencias.h"
-#include "app/TextosAvisos.h"
+#include "contexto/PermisosUsuario.h"
+#include "contexto/Preferencias.h"
+#include "contexto/TextosAvisos.h"
 
 namespace rma {
 

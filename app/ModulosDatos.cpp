@@ -16,7 +16,7 @@ ModulosDatos::ModulosDatos()
     : datosRMAProveedores(std::make_unique<TDatosRMAProveedores>()),
       datosRMAClientes(std::make_unique<TDatosRMAClientes>(*datosRMAProveedores, contexto)),
       datosInformes(std::make_unique<TDatosInformes>(datosRMAProveedores->IBTProveedores)),
-      datos(std::make_unique<TDatos>(*datosRMAProveedores))
+      datos(std::make_unique<TDatos>(datosRMAProveedores->IBTProveedores))
 {
     datosRMAClientes->instalarReglasLineas(datos->tLineasRMAClientes);
     if (!g_actual)

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/ContextoTrabajo.h"
-#include "app/TDatos.h"
+#include "contexto/ContextoTrabajo.h"
+#include "contexto/EstadoCompartido.h"
+#include "contexto/TDatos.h"
 #include "informes/TDatosInformes.h"
 #include "rma_clientes/TDatosRMAClientes.h"
 #include "rma_proveedores/TDatosRMAProveedores.h"

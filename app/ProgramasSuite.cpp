@@ -1,7 +1,7 @@
 #include "app/ProgramasSuite.h"
 
-#include "app/ContextoTrabajo.h"
-#include "app/FicheroIni.h"
+#include "contexto/ContextoTrabajo.h"
+#include "contexto/FicheroIni.h"
 #include "data/Conexion.h"
 #include "data/Mensajes.h"
 #include "data/ServicioMensajes.h"

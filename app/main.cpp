@@ -6,15 +6,15 @@
 // Exit codes: 0 closed normally (or started without parameters), 1 start-up failed.
 
 #include "app/ActualizacionBD.h"
-#include "app/ConfiguracionSuite.h"
 #include "app/InstalacionPermisosPreferencias.h"
 #include "app/ModulosDatos.h"
-#include "app/Preferencias.h"
 #include "app/TerminacionPorSenal.h"
 #include "app/VersionModulo.h"
 #include "app/pantallas/CanalSuiteLocal.h"
 #include "app/pantallas/PantallasPermisosPreferencias.h"
 #include "app/pantallas/TFormPrincipal.h"
+#include "contexto/ConfiguracionSuite.h"
+#include "contexto/Preferencias.h"
 #include "data/Proceso.h"
 #include "data/pantallas/ServicioMensajesQt.h"
 #include "ui/TraduccionesQt.h"

@@ -4,10 +4,7 @@
 add_executable(crear_base_demo herramientas/demo/main_crear_demo.cpp)
 target_link_libraries(crear_base_demo PRIVATE rma_nucleo)
 
-# The module itself, as the suite starts it. The request to the suite's running window goes
-# over a local socket.
-find_package(Qt6 REQUIRED COMPONENTS Network)
-target_link_libraries(rma_pantallas PUBLIC Qt6::Network)
+# The module itself, as the suite starts it.
 add_executable(ModuloRMA app/main.cpp)
 target_link_libraries(ModuloRMA PRIVATE rma_pantallas)
 target_compile_definitions(ModuloRMA PRIVATE RMA_VERSION_FICHERO="${PROJECT_VERSION}")

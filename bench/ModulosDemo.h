@@ -3,7 +3,7 @@
 // The data modules attached to a demo database, working as the demo user in the demo company,
 // with the customer RMA preferences the demo's series and SAT warehouse.
 #include "app/ModulosDatos.h"
-#include "app/Preferencias.h"
+#include "contexto/Preferencias.h"
 #include "herramientas/demo/ConstructorDemo.h"
 #include "rma_clientes/TDatosRMAClientes.h"
 #include "rma_proveedores/TDatosRMAProveedores.h"

@@ -10,6 +10,7 @@
 #include "data/TbvIBDataSet.h"
 #include "data/TbvIBQuery.h"
 #include "data/Transaccion.h"
+#include "data/UnidadDeTrabajo.h"
 
 #include <firebird/Interface.h>
 

@@ -4,12 +4,12 @@
 // runs each; the goal is under 0.5 s on both, whatever the size of the database.
 
 #include "app/ActualizacionBD.h"
-#include "app/ConfiguracionSuite.h"
 #include "app/InstalacionPermisosPreferencias.h"
 #include "app/ModulosDatos.h"
-#include "app/Preferencias.h"
 #include "app/VersionModulo.h"
 #include "app/pantallas/TFormPrincipal.h"
+#include "contexto/ConfiguracionSuite.h"
+#include "contexto/Preferencias.h"
 #include "data/Proceso.h"
 #include "herramientas/demo/ConstructorDemo.h"
 

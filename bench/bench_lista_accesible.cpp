@@ -24,7 +24,7 @@
 // registry (at-spi2-core). RMA_BENCH_BASE=RUTA.fdb measures on that database instead of
 // building the demo.
 #include "ModulosDemo.h"
-#include "app/Preferencias.h"
+#include "contexto/Preferencias.h"
 #include "data/Proceso.h"
 #include "data/TbvIBQuery.h"
 #include "herramientas/demo/ConstructorDemo.h"

@@ -14,7 +14,7 @@
 #include "ModulosDemo.h"
 #include "app/ActualizacionBD.h"
 #include "app/ModulosDatos.h"
-#include "app/Preferencias.h"
+#include "contexto/Preferencias.h"
 #include "data/Proceso.h"
 #include "data/Sentencia.h"
 #include "data/TbvIBQuery.h"

@@ -10,7 +10,7 @@
 #include "ModulosDemo.h"
 #include "app/ActualizacionBD.h"
 #include "app/ModulosDatos.h"
-#include "app/Preferencias.h"
+#include "contexto/Preferencias.h"
 #include "data/Proceso.h"
 #include "data/Sentencia.h"
 #include "herramientas/demo/ConstructorDemo.h"

@@ -1,6 +1,7 @@
 #include "resolucion/BusquedaScanGenerico.h"
 
-#include "app/ContextoTrabajo.h"
+#include "contexto/ContextoTrabajo.h"
+#include "contexto/EstadoCompartido.h"
 
 namespace rma {
 

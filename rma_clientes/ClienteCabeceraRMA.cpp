@@ -1,9 +1,11 @@
 #include "rma_clientes/ClienteCabeceraRMA.h"
 
-#include "app/ContextoTrabajo.h"
-#include "app/Preferencias.h"
+#include "contexto/ContextoTrabajo.h"
+#include "contexto/Preferencias.h"
 #include "data/ErrorBaseDatos.h"
+#include "data/OperacionAbortada.h"
 #include "data/Transaccion.h"
+#include "data/UnidadDeTrabajo.h"
 #include "rma_clientes/TDatosRMAClientes.h"
 
 namespace rma {

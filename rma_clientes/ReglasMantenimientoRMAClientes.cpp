@@ -1,14 +1,15 @@
 #include "rma_clientes/ReglasMantenimientoRMAClientes.h"
 
-#include "app/CierreInventario.h"
-#include "app/ContextoTrabajo.h"
-#include "app/HistorialCambios.h"
-#include "app/PermisosUsuario.h"
-#include "app/Preferencias.h"
-#include "app/TDatos.h"
+#include "contexto/CierreInventario.h"
+#include "contexto/ContextoTrabajo.h"
+#include "contexto/HistorialCambios.h"
+#include "contexto/PermisosUsuario.h"
+#include "contexto/Preferencias.h"
+#include "contexto/TDatos.h"
 #include "data/Mensajes.h"
 #include "data/Sentencia.h"
 #include "data/Transaccion.h"
+#include "data/UnidadDeTrabajo.h"
 #include "rma_clientes/SentenciasRMAClientes.h"
 #include "rma_clientes/TDatosRMAClientes.h"
 #include "rma_proveedores/TDatosRMAProveedores.h"
@@ -123,7 +124,7 @@ bool ReglasMantenimientoRMAClientes::permitirOperacionLinea(
     TbvIBDataSet &c = m_rma.IBDSETCabeceraRMAClientes;
     const QDateTime fecha =
         c.activo() && !c.vacio() ? c.campo("FECHAALTA").valor().toDateTime() : QDateTime();
-    CierreInventario cierre(*proveedores, m_contexto);
+    CierreInventario cierre(proveedores->IBTProveedores, m_contexto);
     return cierre.ComprobarCierreInventario(m_rma.IBDSETLineasRMAClientes, fecha);
 }
 

@@ -1,13 +1,15 @@
 // The rules that run in the events of the customer RMA datasets.
 
+#include "data/OperacionAbortada.h"
+#include "data/UnidadDeTrabajo.h"
 #include "rma_clientes/TDatosRMAClientes.h"
 
-#include "app/ContextoTrabajo.h"
-#include "app/HistorialCambios.h"
-#include "app/PermisosUsuario.h"
-#include "app/Preferencias.h"
-#include "app/SellosRMA.h"
-#include "app/TDatos.h"
+#include "contexto/ContextoTrabajo.h"
+#include "contexto/HistorialCambios.h"
+#include "contexto/PermisosUsuario.h"
+#include "contexto/Preferencias.h"
+#include "contexto/SellosRMA.h"
+#include "contexto/TDatos.h"
 #include "data/ErrorBaseDatos.h"
 #include "data/Mensajes.h"
 #include "data/Sentencia.h"
@@ -474,6 +476,13 @@ void TDatosRMAClientes::lineaAntesDeGrabar(ConjuntoDatos &ds)
 
 void TDatosRMAClientes::instalarReglasLineas(TbvIBDataSet &lineas)
 {
+    lineas.configurarComoModulo();
+    lineas.UnidadPorOperacion = true;
+    lineas.SQL = SentenciasRMAClientes::selectLineasPorCabecera();
+    lineas.RefreshSQL = SentenciasRMAClientes::refrescoLineas();
+    lineas.configurarActualizacion(QStringLiteral("LINEASRMACLIENTES"), {QStringLiteral("IDLINRMA")});
+    lineas.configurarGenerador(QStringLiteral("IDLINRMA"), QStringLiteral("GENIDLINEASRMACLIENTES"));
+    lineas.fijarEtiquetas(SentenciasRMAClientes::etiquetasLineas());
     lineas.eventos.alNuevoRegistro = [this](ConjuntoDatos &ds) { lineaNuevoRegistro(ds, false); };
     lineas.eventos.antesDeInsertar = [this](ConjuntoDatos &ds) { lineaAntesDeCambiar(ds, H::AccionAlta); };
     lineas.eventos.antesDeEditar = [this](ConjuntoDatos &ds) {

@@ -156,7 +156,8 @@ public:
     // module itself: no header edit permission is asked and a header in edit is not posted.
     void actualizarCabeceraDesdeLineas(int idCabecera, bool conPeso = true);
 
-    // The line rules, for the general module's lines dataset too.
+    // Makes a lines dataset of another module (the general module's) a customer RMA lines
+    // dataset: its statements and the line rules.
     void instalarReglasLineas(TbvIBDataSet &lineas);
 
     // Texts of the priority of unsolved lines by days since reception.

@@ -1,6 +1,6 @@
 #include "rma_proveedores/TDatosRMAProveedores.h"
 
-#include "app/ActualizacionInterna.h"
+#include "contexto/ActualizacionInterna.h"
 
 namespace rma {
 

@@ -1,6 +1,6 @@
 #include "ui/TbvAlmacenRejillas.h"
 
-#include "app/FicheroIni.h"
+#include "contexto/FicheroIni.h"
 
 #include <QCoreApplication>
 #include <QDir>

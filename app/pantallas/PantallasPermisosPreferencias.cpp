@@ -1,13 +1,13 @@
 #include "app/pantallas/PantallasPermisosPreferencias.h"
 
-#include "app/CierreInventario.h"
 #include "app/InstalacionPermisosPreferencias.h"
 #include "app/ModulosDatos.h"
-#include "app/PermisosUsuario.h"
 #include "app/pantallas/RegistroPantallas.h"
 #include "app/pantallas/TFormComunes.h"
 #include "app/pantallas/TFormEntradaClaveAdministrador.h"
 #include "app/pantallas/TFormPermisosUsuarios.h"
+#include "contexto/CierreInventario.h"
+#include "contexto/PermisosUsuario.h"
 
 namespace rma {
 

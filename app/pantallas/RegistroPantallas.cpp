@@ -1,7 +1,7 @@
 #include "app/pantallas/RegistroPantallas.h"
 
-#include "app/ConfiguracionSuite.h"
 #include "app/ProgramasSuite.h"
+#include "contexto/ConfiguracionSuite.h"
 
 namespace rma {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/pantallas/PantallaContenida.h"
+#include "ui/PantallaContenida.h"
 
 #include <QHash>
 #include <QString>

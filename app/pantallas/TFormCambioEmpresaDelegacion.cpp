@@ -1,6 +1,7 @@
 #include "app/pantallas/TFormCambioEmpresaDelegacion.h"
 
-#include "app/ContextoTrabajo.h"
+#include "contexto/ContextoTrabajo.h"
+#include "contexto/EstadoCompartido.h"
 
 #include <QComboBox>
 #include <QGridLayout>

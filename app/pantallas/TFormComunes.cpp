@@ -1,14 +1,16 @@
 #include "app/pantallas/TFormComunes.h"
 
+#include "app/LecturaPreferencias.h"
 #include "app/ModulosDatos.h"
-#include "app/Preferencias.h"
-#include "app/TextosAvisos.h"
-#include "app/pantallas/ContenedorVentanas.h"
 #include "app/pantallas/TFormPrincipal.h"
+#include "contexto/Preferencias.h"
+#include "contexto/TextosAvisos.h"
+#include "data/CursorEspera.h"
 #include "data/Mensajes.h"
 #include "data/Sentencia.h"
 #include "data/pantallas/DialogosComunes.h"
 #include "resolucion/pantallas/TScanForm.h"
+#include "ui/ContenedorVentanas.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

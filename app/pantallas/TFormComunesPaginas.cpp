@@ -1,8 +1,8 @@
 #include "app/pantallas/TFormComunes.h"
 
 #include "app/ModulosDatos.h"
-#include "app/Preferencias.h"
-#include "app/TextosAvisos.h"
+#include "contexto/Preferencias.h"
+#include "contexto/TextosAvisos.h"
 #include "resolucion/pantallas/TScanForm.h"
 
 #include <QButtonGroup>

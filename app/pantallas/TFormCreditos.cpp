@@ -1,9 +1,9 @@
 #include "app/pantallas/TFormCreditos.h"
 
-#include "app/ConfiguracionSuite.h"
 #include "app/InfoVersion.h"
-#include "app/RegistroSistema.h"
 #include "app/pantallas/AbrirDocumento.h"
+#include "contexto/ConfiguracionSuite.h"
+#include "contexto/RegistroSistema.h"
 #include "data/ErrorBaseDatos.h"
 #include "data/Mensajes.h"
 #include "data/Sentencia.h"

@@ -1,6 +1,6 @@
 #include "app/pantallas/TFormLogin.h"
 
-#include "app/TDatos.h"
+#include "contexto/TDatos.h"
 #include "data/Mensajes.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "app/pantallas/TFormPermisosUsuarios.h"
 
-#include "app/PermisosUsuario.h"
+#include "contexto/PermisosUsuario.h"
 #include "data/ErrorBaseDatos.h"
 #include "data/Mensajes.h"
 #include "data/pantallas/DialogosComunes.h"

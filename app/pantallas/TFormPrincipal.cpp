@@ -1,17 +1,20 @@
 #include "app/pantallas/TFormPrincipal.h"
 
 #include "app/Ayuda.h"
-#include "app/ConfiguracionSuite.h"
 #include "app/ModulosDatos.h"
 #include "app/ProgramasSuite.h"
-#include "app/RegistroSistema.h"
 #include "app/pantallas/AbrirDocumento.h"
 #include "app/pantallas/BarraLateral.h"
-#include "app/pantallas/ContenedorVentanas.h"
 #include "app/pantallas/TFormLogin.h"
+#include "contexto/ConfiguracionSuite.h"
+#include "contexto/RegistroSistema.h"
+#include "data/CursorEspera.h"
 #include "data/ErrorBaseDatos.h"
 #include "data/Mensajes.h"
+#include "data/OperacionAbortada.h"
 #include "data/ServicioMensajes.h"
+#include "mantenimiento/pantallas/TFormMantenimientoRMA.h"
+#include "ui/ContenedorVentanas.h"
 
 #include <QAction>
 #include <QApplication>
@@ -88,8 +91,10 @@ TFormPrincipal::TFormPrincipal(ModulosDatos &modulos, const ParametrosArranque &
 {
     setObjectName(QStringLiteral("TFormPrincipal"));
     setWindowTitle(QStringLiteral("Modulo RMA"));
-    if (!g_instancia)
+    if (!g_instancia) {
         g_instancia = this;
+        TFormMantenimientoRMA::mostrarAyuda = [this](int tema) { MostrarAyuda(tema); };
+    }
     registrarPantallasModulo(m_registro);
     construirInterfaz();
 
@@ -109,8 +114,10 @@ TFormPrincipal::TFormPrincipal(ModulosDatos &modulos, const ParametrosArranque &
 
 TFormPrincipal::~TFormPrincipal()
 {
-    if (g_instancia == this)
+    if (g_instancia == this) {
         g_instancia = nullptr;
+        TFormMantenimientoRMA::mostrarAyuda = nullptr;
+    }
 }
 
 TFormPrincipal *TFormPrincipal::instancia()
@@ -131,6 +138,8 @@ void TFormPrincipal::construirInterfaz()
     m_barra = new BarraLateral(this);
     m_contenedor = new ContenedorVentanas(this);
     m_contenedor->cargarFondo(carpetaEjecutable() + QStringLiteral("/FondoRMA.jpg"));
+    connect(m_contenedor, &ContenedorVentanas::cierrePedido, this,
+            &TFormPrincipal::CerrarVentanaContenida);
     m_desplazable = new QScrollArea(this);
     m_desplazable->setObjectName(QStringLiteral("ScrollBoxContenedor"));
     m_desplazable->setWidgetResizable(true);

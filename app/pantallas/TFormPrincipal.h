@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/Arranque.h"
-#include "app/pantallas/PantallaContenida.h"
 #include "app/pantallas/RegistroPantallas.h"
+#include "ui/PantallaContenida.h"
 
 #include <QDate>
 #include <QHash>

@@ -1,6 +1,6 @@
 # The statements of the module's database upgrade travel inside the program, one script per
 # step; the table of steps (version numbers, names, log files) is in app/ActualizacionBD.cpp.
-qt_add_resources(rma_nucleo "actualizacion" PREFIX "/actualizacion"
+qt_add_resources(rma_app "actualizacion" PREFIX "/actualizacion"
     BASE ${CMAKE_SOURCE_DIR}/data/upgrade
     FILES
         ${CMAKE_SOURCE_DIR}/data/upgrade/paso0.sql

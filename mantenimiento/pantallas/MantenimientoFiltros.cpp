@@ -1,6 +1,6 @@
 #include "mantenimiento/pantallas/MantenimientoFiltros.h"
 
-#include "app/ContextoTrabajo.h"
+#include "contexto/ContextoTrabajo.h"
 #include "data/TbvIBQuery.h"
 #include "listas/pantallas/ControlFiltros.h"
 #include "mantenimiento/pantallas/TFormMantenimientoRMA.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mantenimiento/pantallas/MantenimientoHerramientasLista.h"
+#include "mantenimiento/pantallas/HerramientasListaMantenimiento.h"
 
 namespace rma {
 

@@ -1,16 +1,16 @@
 #include "mantenimiento/pantallas/TFormMantenimientoRMA.h"
 
-#include "app/ContextoTrabajo.h"
-#include "app/Preferencias.h"
-#include "app/pantallas/ContenedorVentanas.h"
-#include "app/pantallas/TFormPrincipal.h"
+#include "contexto/ContextoTrabajo.h"
+#include "contexto/Preferencias.h"
 #include "data/ConjuntoDatosSql.h"
 #include "data/ErrorBaseDatos.h"
 #include "data/Mensajes.h"
+#include "data/OperacionAbortada.h"
 #include "data/TbvIBDataSet.h"
 #include "listas/OrdenConsulta.h"
 #include "mantenimiento/pantallas/MantenimientoFiltros.h"
-#include "mantenimiento/pantallas/MantenimientoHerramientasLista.h"
+#include "mantenimiento/pantallas/HerramientasListaMantenimiento.h"
+#include "ui/ContenedorVentanas.h"
 #include "ui/TbvDBEdit.h"
 #include "ui/TbvDBGrid.h"
 
@@ -181,13 +181,8 @@ void TFormMantenimientoRMA::cerrarPantalla()
 {
     FormClose();
     Q_EMIT cerrada();
-    TFormPrincipal *principal = TFormPrincipal::instancia();
-    if (principal && principal->contenedor() && principal->contenedor()->isAncestorOf(this)) {
-        principal->CerrarVentanaContenida(this);
-        return;
-    }
     if (auto *contenedor = qobject_cast<ContenedorVentanas *>(parentWidget())) {
-        contenedor->destruir(this);
+        contenedor->pedirCierre(this);
         return;
     }
     close();

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/pantallas/PantallaContenida.h"
 #include "data/ConjuntoDatos.h"
 #include "listas/FiltroLista.h"
+#include "ui/PantallaContenida.h"
 
 #include <QHash>
 #include <QPointer>
@@ -131,6 +131,8 @@ public:
     std::function<void()> ProcedureAbrirbvQuery;
     AlineacionPantalla AlineamientoFormulario = AlineacionPantalla::Llenar;
     int TemaAyuda = 10;
+    // Opens the help on a topic: the main window plugs in its own while it exists.
+    static inline std::function<void(int tema)> mostrarAyuda;
 
     // --- state
     int ModoMantenimiento = 1; // 1 list, 2 record

@@ -1,6 +1,7 @@
 #include "resolucion/pantallas/TFormScanArticulos.h"
 
-#include "app/ContextoTrabajo.h"
+#include "contexto/ContextoTrabajo.h"
+#include "contexto/EstadoCompartido.h"
 #include "data/ServicioMensajes.h"
 
 #include <QCheckBox>

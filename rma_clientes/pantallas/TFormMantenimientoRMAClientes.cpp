@@ -1,9 +1,9 @@
 #include "rma_clientes/pantallas/TFormMantenimientoRMAClientes.h"
 
-#include "app/ContextoTrabajo.h"
-#include "app/PermisosUsuario.h"
-#include "app/Preferencias.h"
-#include "app/TDatos.h"
+#include "contexto/ContextoTrabajo.h"
+#include "contexto/PermisosUsuario.h"
+#include "contexto/Preferencias.h"
+#include "contexto/TDatos.h"
 #include "data/Mensajes.h"
 #include "data/TbvRxMemoryData.h"
 #include "informes/TDatosInformes.h"

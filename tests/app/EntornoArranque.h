@@ -6,9 +6,9 @@
 
 #include "BaseDatosPrueba.h"
 #include "MensajesGuion.h"
-#include "app/ConfiguracionSuite.h"
 #include "app/InfoVersion.h"
-#include "app/TDatos.h"
+#include "contexto/ConfiguracionSuite.h"
+#include "contexto/TDatos.h"
 #include "data/EsquemaSuite.h"
 #include "data/Sentencia.h"
 

@@ -9,9 +9,9 @@
 #include "BaseDatosPrueba.h"
 #include "MensajesGuion.h"
 #include "app/ActualizacionBD.h"
-#include "app/ClaveProtegida.h"
-#include "app/ConfiguracionSuite.h"
 #include "app/ModulosDatos.h"
+#include "contexto/ClaveProtegida.h"
+#include "contexto/ConfiguracionSuite.h"
 #include "data/EsquemaSuite.h"
 #include "data/Sentencia.h"
 

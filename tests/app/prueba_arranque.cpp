@@ -2,7 +2,7 @@
 
 #include "app/Arranque.h"
 #include "app/ModulosDatos.h"
-#include "app/RegistroSistema.h"
+#include "contexto/RegistroSistema.h"
 #include "data/ErrorBaseDatos.h"
 
 #include <QFile>

@@ -2,10 +2,10 @@
 
 #include "app/Arranque.h"
 #include "app/CambioEmpresaDelegacion.h"
-#include "app/ContextoTrabajo.h"
-#include "app/FicheroIni.h"
 #include "app/ModulosDatos.h"
 #include "app/ProgramasSuite.h"
+#include "contexto/ContextoTrabajo.h"
+#include "contexto/FicheroIni.h"
 #include "data/Conexion.h"
 
 #include <QElapsedTimer>

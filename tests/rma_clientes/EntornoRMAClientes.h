@@ -7,9 +7,9 @@
 #include "../app/EntornoPermisos.h"
 
 #include "app/InstalacionPermisosPreferencias.h"
-#include "app/PermisosUsuario.h"
-#include "app/Preferencias.h"
-#include "app/TDatos.h"
+#include "contexto/PermisosUsuario.h"
+#include "contexto/Preferencias.h"
+#include "contexto/TDatos.h"
 #include "rma_clientes/TDatosRMAClientes.h"
 
 #include <gtest/gtest.h>

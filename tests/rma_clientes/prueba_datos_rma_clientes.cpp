@@ -1,6 +1,7 @@
 #include "EntornoRMAClientes.h"
+#include "data/OperacionAbortada.h"
 
-#include "app/SellosRMA.h"
+#include "contexto/SellosRMA.h"
 #include "data/ErrorBaseDatos.h"
 
 #include <QSet>

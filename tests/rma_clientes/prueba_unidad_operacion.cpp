@@ -3,6 +3,8 @@
 // user has not confirmed.
 
 #include "EntornoRMAClientes.h"
+#include "data/OperacionAbortada.h"
+#include "data/UnidadDeTrabajo.h"
 
 #include "data/ErrorBaseDatos.h"
 #include "rma_clientes/ReglasMantenimientoRMAClientes.h"

@@ -5,15 +5,15 @@
 #include "../EntornoPermisos.h"
 
 #include "app/InstalacionPermisosPreferencias.h"
-#include "app/PermisosUsuario.h"
-#include "app/Preferencias.h"
-#include "app/TextosAvisos.h"
-#include "app/pantallas/ContenedorVentanas.h"
 #include "app/pantallas/PantallasPermisosPreferencias.h"
 #include "app/pantallas/TFormComunes.h"
 #include "app/pantallas/TFormLogin.h"
 #include "app/pantallas/TFormPermisosUsuarios.h"
 #include "app/pantallas/TFormPrincipal.h"
+#include "contexto/PermisosUsuario.h"
+#include "contexto/Preferencias.h"
+#include "contexto/TextosAvisos.h"
+#include "ui/ContenedorVentanas.h"
 
 #include <QApplication>
 #include <QCheckBox>

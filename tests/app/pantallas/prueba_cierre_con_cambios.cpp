@@ -6,12 +6,12 @@
 #include "../EntornoPermisos.h"
 
 #include "app/InstalacionPermisosPreferencias.h"
-#include "app/Preferencias.h"
 #include "app/TerminacionPorSenal.h"
-#include "app/pantallas/ContenedorVentanas.h"
 #include "app/pantallas/TFormLogin.h"
 #include "app/pantallas/TFormPrincipal.h"
+#include "contexto/Preferencias.h"
 #include "rma_clientes/pantallas/TFormMantenimientoRMAClientes.h"
+#include "ui/ContenedorVentanas.h"
 #include "ui/TbvDBEdit.h"
 
 #include <QApplication>

@@ -1,12 +1,12 @@
 #include "../EntornoPermisos.h"
 
-#include "app/FicheroIni.h"
-#include "app/PermisosUsuario.h"
-#include "app/Preferencias.h"
-#include "app/TextosAvisos.h"
 #include "app/pantallas/TFormComunes.h"
 #include "app/pantallas/TFormEntradaClaveAdministrador.h"
 #include "app/pantallas/TFormPermisosUsuarios.h"
+#include "contexto/FicheroIni.h"
+#include "contexto/PermisosUsuario.h"
+#include "contexto/Preferencias.h"
+#include "contexto/TextosAvisos.h"
 #include "resolucion/pantallas/TScanForm.h"
 
 #include <QApplication>

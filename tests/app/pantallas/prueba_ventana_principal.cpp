@@ -1,15 +1,15 @@
 #include "../EntornoArranque.h"
 
 #include "app/ModulosDatos.h"
-#include "app/RegistroSistema.h"
 #include "app/pantallas/AbrirDocumento.h"
 #include "app/pantallas/BarraLateral.h"
 #include "app/pantallas/CanalSuiteLocal.h"
-#include "app/pantallas/ContenedorVentanas.h"
 #include "app/pantallas/TFormCambioEmpresaDelegacion.h"
 #include "app/pantallas/TFormCreditos.h"
 #include "app/pantallas/TFormLogin.h"
 #include "app/pantallas/TFormPrincipal.h"
+#include "contexto/RegistroSistema.h"
+#include "ui/ContenedorVentanas.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 // and after a visit to the record tab; without the preference, everybody's.
 #include "PantallaRMAClientes.h"
 
-#include "app/Preferencias.h"
+#include "contexto/Preferencias.h"
 #include "listas/pantallas/TFormDialogoFiltrarRMA.h"
 #include "ui/TbvBoton.h"
 

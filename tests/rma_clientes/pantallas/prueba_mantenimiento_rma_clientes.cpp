@@ -1,7 +1,7 @@
 // The customer RMA screen driven as a user would, on a real database, with the messages
 // answered by script.
 #include "PantallaRMAClientes.h"
-#include "app/Preferencias.h"
+#include "contexto/Preferencias.h"
 
 #include "app/pantallas/RegistroPantallas.h"
 #include "data/TbvRxMemoryData.h"
