@@ -1,6 +1,7 @@
 #include "data/BusquedaUltimoCodigo.h"
 
 #include "data/ErrorBaseDatos.h"
+#include "data/ErrorDataSet.h"
 #include "data/Sentencia.h"
 #include "data/ServicioMensajes.h"
 #include "data/TbvIBQuery.h"

@@ -2,6 +2,7 @@
 
 #include "data/ConjuntoDatos.h"
 #include "data/ErrorBaseDatos.h"
+#include "data/ErrorDataSet.h"
 #include "data/TextoLatin1.h"
 
 #include <QLocale>

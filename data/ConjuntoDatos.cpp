@@ -1,6 +1,8 @@
 #include "data/ConjuntoDatos.h"
 
 #include "data/ErrorBaseDatos.h"
+#include "data/ErrorDataSet.h"
+#include "data/TListaAccesoCampos.h"
 
 namespace rma {
 

@@ -1,6 +1,8 @@
 #include "data/ConjuntoDatosSql.h"
 
+#include "data/CursorEspera.h"
 #include "data/ErrorBaseDatos.h"
+#include "data/ErrorDataSet.h"
 #include "data/ParametrosNombrados.h"
 #include "data/Sentencia.h"
 #include "data/ServicioMensajes.h"

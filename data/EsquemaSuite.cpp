@@ -2,6 +2,7 @@
 
 #include "data/Conexion.h"
 #include "data/ErrorBaseDatos.h"
+#include "data/ErrorDataSet.h"
 #include "data/ScriptSql.h"
 #include "data/Transaccion.h"
 

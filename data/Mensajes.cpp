@@ -2,7 +2,9 @@
 
 #include "data/Campo.h"
 #include "data/ErrorBaseDatos.h"
+#include "data/ErrorDataSet.h"
 #include "data/Numerico.h"
+#include "data/OperacionAbortada.h"
 
 #include <QDebug>
 #include <QObject>

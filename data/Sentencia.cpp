@@ -1,6 +1,7 @@
 #include "data/Sentencia.h"
 
 #include "data/Conexion.h"
+#include "data/ErrorDataSet.h"
 #include "data/FirebirdComun.h"
 #include "data/ParametrosNombrados.h"
 #include "data/Transaccion.h"

@@ -2,46 +2,15 @@
 
 #include "data/Campo.h"
 #include "data/ConjuntoDatos.h"
+#include "data/TListaAccesoCampos.h"
 
 namespace rma {
-
-namespace {
-const TListaAccesoCampos *g_lista = nullptr;
-int g_nivelUsuario = 0;
-} // namespace
 
 void TbvCampo::reconstruirMascara()
 {
     MascaraVisualizacion = SeparadorMiles ? QStringLiteral("#,##0") : QStringLiteral("#0");
     if (Decimales > 0)
         MascaraVisualizacion += QLatin1Char('.') + QString(Decimales, QLatin1Char('0'));
-}
-
-int TListaAccesoCampos::NivelAcceso(const QString &campo) const
-{
-    for (const TNivelAccesoCampo &n : m_niveles)
-        if (n.Campo.compare(campo, Qt::CaseInsensitive) == 0) return n.NivelAcceso;
-    return 4;
-}
-
-const TListaAccesoCampos *TListaAccesoCampos::global()
-{
-    return g_lista;
-}
-
-void TListaAccesoCampos::instalarGlobal(const TListaAccesoCampos *lista)
-{
-    g_lista = lista;
-}
-
-int TListaAccesoCampos::nivelUsuario()
-{
-    return g_nivelUsuario;
-}
-
-void TListaAccesoCampos::setNivelUsuario(int nivel)
-{
-    g_nivelUsuario = nivel;
 }
 
 namespace {

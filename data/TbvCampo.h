@@ -30,30 +30,6 @@ struct TbvCampo
 
 using TbvListaCampos = std::vector<std::unique_ptr<TbvCampo>>;
 
-struct TNivelAccesoCampo
-{
-    QString Campo; // dataset name followed by the field name
-    int NivelAcceso = 4;
-};
-
-class TListaAccesoCampos
-{
-public:
-    void anadir(const QString &campo, int nivel) { m_niveles.push_back({campo, nivel}); }
-    // Level of the first entry that matches (case-insensitive), 4 when none does.
-    int NivelAcceso(const QString &campo) const;
-
-    // The process-wide list. This module never installs one, so every field shows.
-    static const TListaAccesoCampos *global();
-    static void instalarGlobal(const TListaAccesoCampos *lista);
-    // Display level of the working user; a descriptor below it shows its hidden text.
-    static int nivelUsuario();
-    static void setNivelUsuario(int nivel);
-
-private:
-    std::vector<TNivelAccesoCampo> m_niveles;
-};
-
 // The text a field shows according to its descriptor: the formatting by Tipo, the mask, the
 // fixed texts before and after, the hidden text when the access level is too low.
 QString TextoVisualizacionCampo(const Campo *campo);

@@ -1,9 +1,11 @@
 #include "data/TbvIBDataSet.h"
 
 #include "data/ErrorBaseDatos.h"
+#include "data/ErrorDataSet.h"
 #include "data/Mensajes.h"
 #include "data/Sentencia.h"
 #include "data/ServicioMensajes.h"
+#include "data/UnidadDeTrabajo.h"
 
 #include <QDateTime>
 #include <QDebug>

@@ -1,6 +1,7 @@
 #include "data/TbvIBQuery.h"
 
 #include "data/ErrorBaseDatos.h"
+#include "data/ErrorDataSet.h"
 #include "data/ServicioMensajes.h"
 
 namespace rma {

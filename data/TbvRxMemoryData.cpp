@@ -1,6 +1,7 @@
 #include "data/TbvRxMemoryData.h"
 
 #include "data/ErrorBaseDatos.h"
+#include "data/ErrorDataSet.h"
 
 #include <cstring>
 

@@ -238,25 +238,4 @@ void Transaccion::avisarParticipantes(std::vector<ParticipanteTransaccion *> par
     }
 }
 
-UnidadDeTrabajo::UnidadDeTrabajo(Transaccion &transaccion) : m_transaccion(transaccion)
-{
-    m_transaccion.abrirUnidad();
-}
-
-UnidadDeTrabajo::~UnidadDeTrabajo()
-{
-    if (!m_terminada) {
-        try {
-            m_transaccion.deshacerUnidad();
-        } catch (...) {
-        }
-    }
-}
-
-void UnidadDeTrabajo::confirmar()
-{
-    m_terminada = true;
-    m_transaccion.confirmarUnidad();
-}
-
 } // namespace rma

@@ -1,6 +1,7 @@
 #include "informes/CodigoBarras.h"
 
 #include "data/ErrorBaseDatos.h"
+#include "data/ErrorDataSet.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,9 @@
 
 #include "data/Campo.h"
 #include "data/ErrorBaseDatos.h"
+#include "data/ErrorDataSet.h"
 #include "data/Mensajes.h"
+#include "data/OperacionAbortada.h"
 #include "data/Sentencia.h"
 #include "data/TbvIBQuery.h"
 #include "listas/OrdenConsulta.h"

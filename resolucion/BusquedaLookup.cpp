@@ -2,6 +2,7 @@
 
 #include "data/ErrorBaseDatos.h"
 #include "data/Mensajes.h"
+#include "data/OperacionAbortada.h"
 #include "data/ServicioMensajes.h"
 #include "data/TbvIBQuery.h"
 

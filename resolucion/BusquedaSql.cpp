@@ -1,6 +1,7 @@
 #include "resolucion/BusquedaSql.h"
 
 #include "data/ErrorBaseDatos.h"
+#include "data/ErrorDataSet.h"
 #include "data/TextoLatin1.h"
 
 #include <QRegularExpression>

@@ -2,6 +2,7 @@
 
 #include "data/Sentencia.h"
 #include "data/Transaccion.h"
+#include "data/UnidadDeTrabajo.h"
 
 #include <QDateTime>
 

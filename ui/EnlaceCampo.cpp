@@ -2,6 +2,8 @@
 
 #include "data/ConjuntoDatos.h"
 #include "data/ErrorBaseDatos.h"
+#include "data/ErrorDataSet.h"
+#include "data/OperacionAbortada.h"
 #include "data/ServicioMensajes.h"
 
 #include <QCheckBox>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/EnlaceCampo.h"
+#include "ui/MarcaEtiquetas.h"
 #include "ui/TbvComun.h"
 
 #include <QCalendarWidget>

@@ -3,6 +3,7 @@
 #include "resolucion/BusquedaLookup.h"
 #include "resolucion/BusquedasConfiguradas.h"
 #include "ui/EnlaceCampo.h"
+#include "ui/MarcaEtiquetas.h"
 #include "ui/TbvComun.h"
 
 #include <QFont>

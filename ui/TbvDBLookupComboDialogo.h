@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/MarcaEtiquetas.h"
 #include "ui/TbvComun.h"
 
 #include <QComboBox>

@@ -1,5 +1,7 @@
 #include "herramientas/demo/ConstructorDemo.h"
 
+#include "data/ErrorDataSet.h"
+#include "data/UnidadDeTrabajo.h"
 #include "herramientas/demo/AleatorioDemo.h"
 
 #include "data/Conexion.h"

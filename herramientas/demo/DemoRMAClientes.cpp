@@ -1,5 +1,7 @@
 #include "herramientas/demo/DemoRMAClientes.h"
 
+#include "data/OperacionAbortada.h"
+#include "data/UnidadDeTrabajo.h"
 #include "herramientas/demo/AleatorioDemo.h"
 
 #include "app/ActualizacionBD.h"

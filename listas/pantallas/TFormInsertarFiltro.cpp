@@ -4,7 +4,7 @@
 #include "data/pantallas/DialogosComunes.h"
 #include "listas/ColumnasRejilla.h"
 #include "listas/FiltroCondiciones.h"
-#include "listas/pantallas/TFormElegirListaDoble.h"
+#include "listas/pantallas/SelectorDosListas.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

@@ -1,7 +1,7 @@
 #include "listas/pantallas/TFormSeleccionColumnas.h"
 
 #include "listas/ColumnasRejilla.h"
-#include "listas/pantallas/TFormElegirListaDoble.h"
+#include "listas/pantallas/DialogoDosListas.h"
 
 namespace rma {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "listas/pantallas/TFormElegirListaDoble.h"
+#include "listas/pantallas/DialogoDosListas.h"
 
 #include <QStringList>
 

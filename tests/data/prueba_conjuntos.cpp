@@ -1,11 +1,13 @@
 #include "BaseDatosPrueba.h"
 #include "MensajesGuion.h"
 #include "data/ErrorBaseDatos.h"
+#include "data/ErrorDataSet.h"
 #include "data/ModeloConjuntoDatos.h"
 #include "data/Sentencia.h"
 #include "data/TbvIBDataSet.h"
 #include "data/TbvIBQuery.h"
 #include "data/TbvIBStoredProc.h"
+#include "data/UnidadDeTrabajo.h"
 
 #include <gtest/gtest.h>
 

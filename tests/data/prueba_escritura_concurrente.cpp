@@ -8,6 +8,7 @@
 #include "data/Sentencia.h"
 #include "data/TbvIBDataSet.h"
 #include "data/TbvIBStoredProc.h"
+#include "data/UnidadDeTrabajo.h"
 
 #include <gtest/gtest.h>
 

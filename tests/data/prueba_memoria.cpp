@@ -1,4 +1,6 @@
 #include "data/ErrorBaseDatos.h"
+#include "data/ErrorDataSet.h"
+#include "data/TListaAccesoCampos.h"
 #include "data/TbvRxMemoryData.h"
 
 #include <QDateTime>

@@ -1,8 +1,10 @@
 #include "MensajesGuion.h"
 #include "data/BusquedaUltimoCodigo.h"
 #include "data/ErrorBaseDatos.h"
+#include "data/ErrorDataSet.h"
 #include "data/Mensajes.h"
 #include "data/Numerico.h"
+#include "data/OperacionAbortada.h"
 
 #include <QObject>
 #include <QPointer>

@@ -2,6 +2,7 @@
 #include "MensajesGuion.h"
 #include "data/BusquedaUltimoCodigo.h"
 #include "data/ErrorBaseDatos.h"
+#include "data/ErrorDataSet.h"
 #include "data/Mensajes.h"
 #include "data/Sentencia.h"
 #include "data/TbvIBQuery.h"

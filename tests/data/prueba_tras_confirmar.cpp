@@ -4,6 +4,7 @@
 #include "BaseDatosPrueba.h"
 #include "data/ErrorBaseDatos.h"
 #include "data/Sentencia.h"
+#include "data/UnidadDeTrabajo.h"
 
 #include <gtest/gtest.h>
 

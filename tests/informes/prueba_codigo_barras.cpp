@@ -1,5 +1,6 @@
 #include "data/Conexion.h"
 #include "data/ErrorBaseDatos.h"
+#include "data/ErrorDataSet.h"
 #include "data/Transaccion.h"
 #include "informes/CodigoBarras.h"
 #include "informes/TDatosInformes.h"

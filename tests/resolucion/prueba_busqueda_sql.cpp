@@ -1,4 +1,5 @@
 #include "data/ErrorBaseDatos.h"
+#include "data/ErrorDataSet.h"
 #include "resolucion/BusquedaScan.h"
 #include "resolucion/BusquedaScanGenerico.h"
 #include "resolucion/BusquedaSql.h"

@@ -1,5 +1,6 @@
 #include "BaseDatosPrueba.h"
 #include "data/BusquedaUltimoCodigo.h"
+#include "data/CursorEspera.h"
 #include "data/Mensajes.h"
 #include "data/ModeloConjuntoDatos.h"
 #include "data/Sentencia.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDialog>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -8,11 +7,8 @@
 
 #include <functional>
 
-class QPushButton;
-
 class QLabel;
 class QListWidget;
-class QListWidgetItem;
 class QToolButton;
 
 namespace rma {
@@ -69,32 +65,6 @@ private:
     void mover(QListWidget *de, QListWidget *a, bool todas);
     void desplazar(int paso);
     QVector<Entrada> m_entradas;
-};
-
-// A choice between two lists with "&Aceptar", "&Valores Por Defecto" and "&Cancelar": the
-// column choice and the sort choice.
-class DialogoDosListas : public QDialog
-{
-    Q_OBJECT
-
-public:
-    enum Resultado { Cancelado, Elegidas, PorDefecto };
-
-    Resultado resultado() const { return m_resultado; }
-
-    SelectorDosListas *Selector;
-    QPushButton *BotonAceptar;
-    QPushButton *BotonDefecto;
-    QPushButton *BotonCancelar;
-
-protected:
-    DialogoDosListas(const QString &nombre, const QString &titulo, const QString &tituloDerecha,
-                     QWidget *parent);
-    // The values of the chosen entries when the user accepted them; empty otherwise.
-    QStringList elegidosAceptados() const;
-
-private:
-    Resultado m_resultado = Cancelado;
 };
 
 } // namespace rma
