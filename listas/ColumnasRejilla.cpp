@@ -1,6 +1,6 @@
 #include "listas/ColumnasRejilla.h"
 
-#include "app/FicheroIni.h"
+#include "contexto/FicheroIni.h"
 #include "data/ConjuntoDatos.h"
 
 #include <QCoreApplication>
