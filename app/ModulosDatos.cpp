@@ -19,25 +19,24 @@ ModulosDatos::ModulosDatos()
       datos(std::make_unique<TDatos>(datosRMAProveedores->IBTProveedores))
 {
     datosRMAClientes->instalarReglasLineas(datos->tLineasRMAClientes);
-    if (!g_actual)
+    if (!g_actual) {
         g_actual = this;
+        ContextoTrabajo::fijarActual(&contexto);
+    }
 }
 
 ModulosDatos::~ModulosDatos()
 {
-    if (g_actual == this)
+    if (g_actual == this) {
         g_actual = nullptr;
+        ContextoTrabajo::fijarActual(nullptr);
+    }
     // Members go in reverse order: TDatos first, the connection's owner last.
 }
 
 ModulosDatos *ModulosDatos::actual()
 {
     return g_actual;
-}
-
-ContextoTrabajo *ContextoTrabajo::actual()
-{
-    return g_actual ? &g_actual->contexto : nullptr;
 }
 
 ContextoTrabajo &Contexto()

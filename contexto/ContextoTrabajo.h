@@ -28,8 +28,10 @@ struct ContextoTrabajo
     QString CodigoAlmacenDefecto;
     int VerMapaVisorAlInicio_SN = 0;
 
-    // The context of the running program, reachable from anywhere once start-up created it.
+    // The context of the running program, reachable from anywhere once start-up created it
+    // (the process's data modules give it when they are created, and take it back).
     static ContextoTrabajo *actual();
+    static void fijarActual(ContextoTrabajo *contexto);
 };
 
 } // namespace rma
