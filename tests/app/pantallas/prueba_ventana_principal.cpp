@@ -9,6 +9,7 @@
 #include "app/pantallas/TFormLogin.h"
 #include "app/pantallas/TFormPrincipal.h"
 #include "contexto/RegistroSistema.h"
+#include "mantenimiento/pantallas/TFormMantenimientoRMA.h"
 #include "ui/ContenedorVentanas.h"
 
 #include <QApplication>
@@ -429,6 +430,41 @@ TEST_F(VentanaPrincipalPrueba, AyudaEnElNavegadorOElAvisoSiNoSePuede)
     EXPECT_EQ(mensajes.dialogos[0].tipo, Dialogo::AvisoError);
     EXPECT_EQ(mensajes.dialogos[0].texto, QStringLiteral("Error"));
     EXPECT_EQ(mensajes.dialogos[0].textoLargo, QStringLiteral("No es posible visualizar el fichero de Ayuda ..."));
+}
+
+// A maintenance screen knows nothing of the main window: its help button reaches the main
+// window's help, and "Cerrar Formulario" hands it back to the window, which shows the screen
+// opened before it.
+TEST_F(VentanaPrincipalPrueba, UnaPantallaDeMantenimientoPideAyudaYCierreALaVentana)
+{
+    QStringList abiertos;
+    AbrirDocumento::instalar([&](const QString &ruta) {
+        abiertos.append(ruta);
+        return true;
+    });
+    registrarFalsa(AccionPrincipal::Averias, QStringLiteral("Averías"));
+    TFormMantenimientoRMA *mantenimiento = nullptr;
+    ventana->registrarPantalla(AccionPrincipal::Localizaciones, [&](QWidget *padre) -> QWidget * {
+        mantenimiento = new TFormMantenimientoRMA(padre);
+        mantenimiento->TemaAyuda = 15;
+        return mantenimiento;
+    });
+    ventana->resize(1000, 700);
+    ventana->show();
+    ventana->ejecutarAccion(AccionPrincipal::Averias);
+    QWidget *averias = ventana->contenedor()->actual();
+    ventana->ejecutarAccion(AccionPrincipal::Localizaciones);
+    ASSERT_TRUE(mantenimiento);
+    ASSERT_EQ(ventana->contenedor()->actual(), mantenimiento);
+
+    mantenimiento->pulsar(BotonNavegador::Ayuda);
+    EXPECT_EQ(abiertos, QStringList{carpeta.fichero(QStringLiteral("Ayuda/introduccinalmduloderma.htm"))});
+
+    mantenimiento->pulsar(BotonNavegador::Cerrar);
+    borrarPendientes();
+    EXPECT_EQ(ventana->contenedor()->cuantas(), 1);
+    EXPECT_EQ(ventana->contenedor()->actual(), averias);
+    EXPECT_TRUE(averias->isVisible());
 }
 
 TEST_F(VentanaPrincipalPrueba, CreditosConVersionesYLaCasillaDeInicio)

@@ -5,7 +5,7 @@
 #include "BaseDatosPrueba.h"
 #include "MensajesGuion.h"
 #include "app/ActualizacionBD.h"
-#include "app/SellosRMA.h"
+#include "contexto/SellosRMA.h"
 #include "data/EsquemaSuite.h"
 #include "data/Sentencia.h"
 #include "herramientas/demo/ConstructorDemo.h"
