@@ -555,7 +555,9 @@ TDatosRMAClientes::ResultadoRMA TDatosRMAClientes::InsercionRMAProveedor()
     const QVariant serie = l.campo(QStringLiteral("NUMSERIEENTRADA")).valor();
     if (serie.toInt() > 0) {
         const QVector<QVariant> f = m_sentencias.ejecutarUna(
-            QStringLiteral("SELECT FC.PROVEEDOR, N.LINEAALBARANCOMPRA, N.LINEAALBARANVENTA\n"
+            // A serial bought outside the purchase documents still names its supplier.
+            QStringLiteral("SELECT COALESCE(FC.PROVEEDOR, N.IDPROVEEDOR), N.LINEAALBARANCOMPRA,\n"
+                           "  N.LINEAALBARANVENTA\n"
                            "FROM NUMEROSSERIE N\n"
                            "  LEFT OUTER JOIN LINEASALBARANCOMPRA LAC ON (LAC.IDLINEASALBARANCOMPRA = N.LINEAALBARANCOMPRA)\n"
                            "  LEFT OUTER JOIN ALBARANESCOMPRA AC ON (AC.IDALBARANESCOMPRA = LAC.ALBARANCOMPRA)\n"

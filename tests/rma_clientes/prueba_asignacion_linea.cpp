@@ -464,3 +464,96 @@ TEST(AsignacionLinea, EntradaDeStockFallidaNoDejaNada)
     EXPECT_EQ(e.lineas().campo(QStringLiteral("ARTICULOENTRADA")).comoEntero(), E::kArticulo);
     e.lineas().cancelar();
 }
+
+// Modifying a line: the fields come from the line and, with the preference on, the warranty
+// follows the final-sale date against the RMA's date.
+TEST(AsignacionLinea, ModificacionConGarantiaPorFechaDeVenta)
+{
+    RMA_EXIGIR_BASE_DATOS();
+    E e;
+    e.preferencias.ControlGarantiaSegunFechaSN = 1;
+    const struct
+    {
+        int mesesAtras;
+        int garantia;
+    } casos[] = {{1, 1}, {30, 0}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.mesesAtras);
+        const QDateTime venta(QDate::currentDate().addMonths(-c.mesesAtras), QTime(0, 0));
+        e.nuevaLinea({{QStringLiteral("NUMSERIEENTRADA"), E::kSerie},
+                      {QStringLiteral("FECHAVENTACLIENTEFINAL"), venta}});
+        A a(e.rma(), e.modulos->contexto);
+        const A::DatosApertura d = a.Abrir(false);
+        EXPECT_EQ(d.codigoArticulo, QStringLiteral("PANT"));
+        EXPECT_EQ(d.nombreArticulo, QStringLiteral("Pantalla 24 pulgadas"));
+        EXPECT_EQ(d.numeroSerie, E::kTextoSerie);
+        EXPECT_EQ(a.estado.idNumeroSerie, E::kSerie);
+        EXPECT_TRUE(d.mostrarFechaVenta);
+        ASSERT_TRUE(d.garantiaVenta.has_value());
+        EXPECT_EQ(*d.garantiaVenta, A::SumarMeses(venta, 24));
+        EXPECT_EQ(e.lineas().campo(QStringLiteral("GARANTIA")).comoEntero(), c.garantia);
+        EXPECT_EQ(d.fabricanteHabilitado, c.garantia == 1);
+        e.lineas().cancelar();
+    }
+}
+
+TEST(AsignacionLinea, AceptarSinNumeroDeSeriePregunta)
+{
+    RMA_EXIGIR_BASE_DATOS();
+    E e;
+    e.abrirConArticulo();
+    const struct
+    {
+        bool rechazada;
+        QString serie;
+        const char16_t *texto;
+        bool respuesta;
+    } casos[] = {
+        {false, QStringLiteral(" "), u"El Nº de Serie no ha sido introducido...", false},
+        {true, QStringLiteral("XX"), u"El Nº de Serie introducido NO ES CORRECTO...", true},
+    };
+    for (const auto &c : casos) {
+        e.asignacion.estado.serieRechazada = c.rechazada;
+        e.mensajes.responder(c.respuesta);
+        EXPECT_EQ(e.asignacion.ContinuarSinNumeroSerie(c.serie), c.respuesta);
+        EXPECT_EQ(e.mensajes.ultimo().tipo, Dialogo::AvisoNuevo);
+        EXPECT_EQ(e.mensajes.ultimo().titulo, QStringLiteral("  Aviso"));
+        EXPECT_EQ(
+            e.mensajes.ultimo().texto,
+            QStringLiteral("\n\n\n") + QString::fromUtf16(c.texto) +
+                QStringLiteral("\r\n\r\n¿ Quiere Continuar con el Alta SIN número de serie. ?."));
+    }
+    // A valid serial asks nothing.
+    const size_t dialogos = e.mensajes.dialogos.size();
+    e.asignacion.estado.serieRechazada = false;
+    EXPECT_TRUE(e.asignacion.ContinuarSinNumeroSerie(E::kTextoSerie));
+    EXPECT_EQ(e.mensajes.dialogos.size(), dialogos);
+    e.lineas().cancelar();
+}
+
+// A received unit under the manufacturer's warranty with a known supplier goes to a supplier
+// RMA when the user says so.
+TEST(AsignacionLinea, RMADeProveedorTrasLaRecepcion)
+{
+    RMA_EXIGIR_BASE_DATOS();
+    E e;
+    e.ejecutar(
+        QStringLiteral("INSERT INTO PROVEEDORES (IDPROVEEDORES, CODIGO, NOMBRE) VALUES (1, 'P1', "
+                       "'Fabricante')"));
+    e.ejecutar(
+        QStringLiteral("UPDATE NUMEROSSERIE SET IDPROVEEDOR = 1 WHERE IDNUMEROSSERIE = 900"));
+    e.abrirConArticulo();
+    e.asignacion.ConfirmarNumeroSerie(E::kTextoSerie, false);
+    ASSERT_EQ(e.lineas().campo(QStringLiteral("GARANTIA")).comoEntero(), 1);
+    e.mensajes.responder(true);
+    ASSERT_TRUE(e.asignacion.Grabar({QStringLiteral("PANT"), E::kTextoSerie, 0, true}));
+    EXPECT_EQ(e.mensajes.ultimo().texto,
+              QStringLiteral("\n\n\n¿Desea Generar RMA de Envío al Proveedor?"));
+    const QVector<QVariant> l =
+        e.fila(QStringLiteral("SELECT ESTADOARTICULO, IDCABRMAPRO, LINEARMAPRO FROM "
+                              "LINEASRMACLIENTES WHERE IDLINRMA = :L"),
+               {{QStringLiteral("L"), e.asignacion.estado.ultimaLineaGrabada}});
+    EXPECT_EQ(l.value(0).toString(), QStringLiteral("E"));
+    EXPECT_GT(l.value(1).toInt(), 0);
+    EXPECT_GT(l.value(2).toInt(), 0);
+}
