@@ -403,7 +403,6 @@ bool RecepcionLinea::Grabar(const QString &textoSerie)
         if (!l.campo(i).calculado()) tecleado.append({l.campo(i).nombre(), l.campo(i).valor()});
 
     const int idLinea = l.campo("IDLINRMA").comoEntero();
-    const int idCabecera = c.campo("IDCABRMA").comoEntero();
     const int idArticulo = l.campo("ARTICULOENTRADA").comoEntero();
     const bool conStock =
         estado.recepcionarEnAlmacen &&
@@ -478,7 +477,7 @@ bool RecepcionLinea::Grabar(const QString &textoSerie)
         }
 
         // 4 to 6. The notices go out once the reception is in the database.
-        colaAvisos(true);
+        colaAvisos();
         unidad.confirmar();
     } catch (...) {
         // The unit was undone: the line goes back to edit as it was typed, still expected.
@@ -497,7 +496,6 @@ bool RecepcionLinea::Grabar(const QString &textoSerie)
         if (!lineaGrabada) return false;
         throw;
     }
-    (void)idCabecera;
     if (l.localizar(QStringLiteral("IDLINRMA"), idLinea)) l.refrescar();
     l.localizar(QStringLiteral("IDLINRMA"), idLinea);
 
@@ -528,7 +526,7 @@ void RecepcionLinea::generarRMAProveedor(const SerieLeida &serie)
     unidad.confirmar();
 }
 
-void RecepcionLinea::colaAvisos(bool)
+void RecepcionLinea::colaAvisos()
 {
     const Preferencias &p = m_datos.preferencias();
     TbvIBDataSet &c = m_datos.IBDSETCabeceraRMAClientes;

@@ -154,7 +154,7 @@ private:
     };
     std::optional<SerieLeida> leerSerie(const QString &texto, int idArticulo);
     void ponerLineaEnEdicion();
-    void colaAvisos(bool primeraDeLaCabecera);
+    void colaAvisos();
     void generarRMAProveedor(const SerieLeida &serie);
 
     TDatosRMAClientes &m_datos;
