@@ -291,7 +291,36 @@ void AsignacionLinea::ElegirArticulo(const Articulo &articulo, const QString &no
     estado.serieEnUso = articulo.numerosSerie;
 }
 
+// ---------------------------------------------------------------------------------- fault and
+// warranty
+
+void AsignacionLinea::ElegirAveria(int idAveria, const QString &codigo, const QString &nombre)
+{
+    if (!lineaEnEdicion()) return;
+    TbvIBDataSet &l = m_datos.IBDSETLineasRMAClientes;
+    l.campo("AVERIA").fijarValor(idAveria > 0 ? QVariant(idAveria) : QVariant());
+    if (Campo *c = l.buscarCampo(QStringLiteral("AVECODIGO"))) c->fijarValor(codigo);
+    if (Campo *c = l.buscarCampo(QStringLiteral("AVENOMBRE"))) c->fijarValor(nombre);
+}
+
+bool AsignacionLinea::MarcarGarantia(bool marcada)
+{
+    if (lineaEnEdicion())
+        m_datos.IBDSETLineasRMAClientes.campo("GARANTIA").fijarValor(marcada ? 1 : 0);
+    return marcada;
+}
+
 // ---------------------------------------------------------------------------------- serial
+
+QStringList AsignacionLinea::CondicionesListaSeries() const
+{
+    QStringList r;
+    if (estado.idArticulo > 0) r.append(QStringLiteral("NS.ARTICULO = %1").arg(estado.idArticulo));
+    const int disponibles = m_datos.preferencias().NumDisponibles;
+    if (disponibles == 0 || disponibles == 1)
+        r.append(QStringLiteral("NS.DISPONIBLE = %1").arg(disponibles));
+    return r;
+}
 
 std::optional<AsignacionLinea::SerieLeida> AsignacionLinea::leerSerie(const QString &texto,
                                                                       int idArticulo)

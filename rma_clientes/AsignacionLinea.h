@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <optional>
@@ -104,7 +105,20 @@ public:
     // NOMBREARTICULO takes the typed name or, when empty, the article's.
     void ElegirArticulo(const Articulo &articulo, const QString &nombreTecleado);
 
+    // ------------------------------------------------------------------ fault and warranty
+
+    // A fault confirmed in its look-up: AVERIA and AVECODIGO of the line (in edit only); the
+    // name is shown as AVENOMBRE.
+    void ElegirAveria(int idAveria, const QString &codigo, const QString &nombre = {});
+    // "En Garantía" clicked: GARANTIA of the line (in edit only). True when the warranty kind
+    // can be chosen, that is with the warranty on.
+    bool MarcarGarantia(bool marcada);
+
     // ------------------------------------------------------------------ serial
+
+    // The conditions of the serial look-up list: the chosen article's serials and, by the
+    // preference NumDisponibles, only the sold (0) or only the available (1) ones.
+    QStringList CondicionesListaSeries() const;
 
     // A row of the serial look-up (only the values the confirmation uses).
     struct FilaSerie

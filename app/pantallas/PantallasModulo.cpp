@@ -1,7 +1,11 @@
 #include "app/pantallas/RegistroPantallas.h"
 #include "app/pantallas/TFormCreditos.h"
+#include "contexto/ContextoTrabajo.h"
 #include "rma_clientes/TDatosRMAClientes.h"
+#include "rma_clientes/pantallas/TFormDatosAsignacion.h"
 #include "rma_clientes/pantallas/TFormMantenimientoRMAClientes.h"
+
+#include <QApplication>
 
 namespace rma {
 
@@ -16,6 +20,18 @@ void registrarPantallasModulo(RegistroPantallas &registro)
             return new TFormMantenimientoRMAClientes(*TDatosRMAClientes::instancia(), padre);
         },
         [] { TDatosRMAClientes::instancia()->CargarRxCabeceraClientes(); });
+    // The line dialog, adding a line to the RMA on screen or modifying its current line.
+    DialogosRMAClientes &dialogos = DialogosRMAClientes::instalados();
+    const auto lineaRMA = [](bool anadiendo) {
+        return [anadiendo](int, int) {
+            TFormDatosAsignacion dialogo(*TDatosRMAClientes::instancia(),
+                                         *ContextoTrabajo::actual(), anadiendo,
+                                         QApplication::activeWindow());
+            dialogo.exec();
+        };
+    };
+    dialogos.anadirLinea = lineaRMA(true);
+    dialogos.modificarLinea = lineaRMA(false);
 }
 
 } // namespace rma

@@ -41,6 +41,8 @@ class TbvRadioGroup;
 struct DialogosRMAClientes
 {
     std::function<void(int idCabecera, int idLinea)> anadirLinea;
+    // The same window on the current line: its received article, serial and fault.
+    std::function<void(int idCabecera, int idLinea)> modificarLinea;
     std::function<void(int idLinea)> recepcion;
     std::function<void(int idLinea)> solucion;
     std::function<void(int idLinea)> cambioDirecto;
@@ -103,6 +105,8 @@ public:
     void CargarRMAActual();
     void AvisoNotas();
     void Anadir();
+    // "Modificar datos del Artículo Recibido" of the current line.
+    void ModificarArticuloRecibido();
     void Recepcion();
     void Solucion();
     void CambioDirecto();

@@ -438,6 +438,10 @@ QWidget *TFormMantenimientoRMAClientes::construirLineas()
         QStringLiteral("Desmarcar Selección de Todas las Líneas Recepcionadas"));
     menuLineas->addSeparator();
     QAction *quitar = menuLineas->addAction(QStringLiteral("Quitar Recepción de Productos"));
+    QAction *modificar =
+        menuLineas->addAction(QStringLiteral("Modificar datos del Artículo Recibido"));
+    modificar->setObjectName(QStringLiteral("AccionModificarArticuloRecibido"));
+    connect(modificar, &QAction::triggered, this, [this] { ModificarArticuloRecibido(); });
     connect(todas, &QAction::triggered, rejillaLineas, &QAbstractItemView::selectAll);
     connect(ninguna, &QAction::triggered, rejillaLineas, &QAbstractItemView::clearSelection);
     connect(quitar, &QAction::triggered, this, [this] { QuitarRecepcionProductos(); });

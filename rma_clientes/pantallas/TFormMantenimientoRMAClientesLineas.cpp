@@ -115,6 +115,20 @@ void TFormMantenimientoRMAClientes::Anadir()
     AnadiendoLinea = false;
 }
 
+void TFormMantenimientoRMAClientes::ModificarArticuloRecibido()
+{
+    const TbvIBDataSet &l = m_rma.IBDSETLineasRMAClientes;
+    if (!l.activo() || l.vacio()) return;
+    if (!m_reglas.permitirOperacionLinea(permisosModificar(), true)) return;
+    if (!confirmarCabecera()) return;
+    const DialogosRMAClientes &d = DialogosRMAClientes::instalados();
+    const int cabecera = idCabecera();
+    operacionLinea(d.modificarLinea ? std::function<void(int)>(
+                                          [&](int linea) { d.modificarLinea(cabecera, linea); })
+                                    : std::function<void(int)>(),
+                   idLinea());
+}
+
 void TFormMantenimientoRMAClientes::Recepcion()
 {
     if (!m_reglas.permitirOperacionLinea(permisosRecepcionar(), true)) return;

@@ -557,3 +557,29 @@ TEST(AsignacionLinea, RMADeProveedorTrasLaRecepcion)
     EXPECT_GT(l.value(1).toInt(), 0);
     EXPECT_GT(l.value(2).toInt(), 0);
 }
+
+// The fault and the "En Garantía" box write the line only while it is in edit; the serial list
+// keeps to the chosen article and, by the preference, to sold or available serials.
+TEST(AsignacionLinea, AveriaGarantiaYListaDeSeries)
+{
+    RMA_EXIGIR_BASE_DATOS();
+    E e;
+    A &a = e.asignacion;
+    a.ElegirAveria(70, QStringLiteral("GOLP"));
+    EXPECT_TRUE(e.lineas().vacio() || e.lineas().campo(QStringLiteral("AVERIA")).esNulo());
+    e.abrirConArticulo();
+    a.ElegirAveria(70, QStringLiteral("GOLP"), QStringLiteral("Golpe"));
+    EXPECT_EQ(e.lineas().campo(QStringLiteral("AVERIA")).comoEntero(), 70);
+    EXPECT_TRUE(a.MarcarGarantia(true));
+    EXPECT_EQ(e.lineas().campo(QStringLiteral("GARANTIA")).comoEntero(), 1);
+    EXPECT_FALSE(a.MarcarGarantia(false));
+    EXPECT_EQ(e.lineas().campo(QStringLiteral("GARANTIA")).comoEntero(), 0);
+
+    e.rma().preferencias().NumDisponibles = 0;
+    EXPECT_EQ(a.CondicionesListaSeries(), (QStringList{QStringLiteral("NS.ARTICULO = 50"),
+                                                       QStringLiteral("NS.DISPONIBLE = 0")}));
+    e.rma().preferencias().NumDisponibles = 1;
+    EXPECT_EQ(a.CondicionesListaSeries().value(1), QStringLiteral("NS.DISPONIBLE = 1"));
+    e.rma().preferencias().NumDisponibles = 2;
+    EXPECT_EQ(a.CondicionesListaSeries(), QStringList{QStringLiteral("NS.ARTICULO = 50")});
+}
