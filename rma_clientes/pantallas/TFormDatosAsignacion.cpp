@@ -29,7 +29,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -129,6 +128,7 @@ void TFormDatosAsignacion::construir()
     memoDetalle->setObjectName(QStringLiteral("DBMemoDetalleAveria"));
     memoDetalle->setTabChangesFocus(true);
     memoDetalle->setMinimumHeight(70);
+    memoDetalle->setMaximumHeight(110);
     new EnlaceCampo(memoDetalle, l, QStringLiteral("DETALLEAVERIA"), memoDetalle);
     editCantidad = new TbvDBEdit;
     editCantidad->setObjectName(QStringLiteral("bvDBEditCantidad"));
@@ -227,7 +227,9 @@ void TFormDatosAsignacion::construir()
     barra->addStretch();
     botonAyuda = new QPushButton;
     botonAyuda->setObjectName(QStringLiteral("BotonAyuda"));
-    botonAyuda->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    // The style's help icon is missing on some desktops: a question mark reads everywhere.
+    botonAyuda->setText(QStringLiteral("?"));
+    botonAyuda->setFixedWidth(botonAyuda->fontMetrics().height() * 2);
     botonAyuda->setAccessibleName(QStringLiteral("Ayuda"));
     botonAyuda->setToolTip(QStringLiteral("Ayuda (F1)"));
     botonAyuda->setFocusPolicy(Qt::NoFocus);
@@ -463,6 +465,8 @@ void TFormDatosAsignacion::prepararListaSeries()
 void TFormDatosAsignacion::actualizarPistas()
 {
     QWidget *foco = QApplication::focusWidget();
+    // A search or message window on top keeps the hints of the field it was opened from.
+    if (foco && foco->window() != this) return;
     QStringList textos;
     if (foco == editCodigo || foco == editNombre)
         textos = {kPistaCodigo, QStringLiteral("F4 Buscar por Nombre"),

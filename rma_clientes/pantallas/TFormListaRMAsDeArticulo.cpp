@@ -112,7 +112,7 @@ TFormListaRMAsDeArticulo::TFormListaRMAsDeArticulo(
     lista->resizeColumnsToContents();
     for (int c : {1, 3, 5})
         lista->setColumnWidth(c, qBound(120, lista->columnWidth(c), 260));
-    lista->horizontalHeader()->setStretchLastSection(false);
+    lista->horizontalHeader()->setStretchLastSection(true);
     if (!rmas.isEmpty()) lista->selectRow(0);
     lista->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto *copiar = new QAction(QStringLiteral("F5 - Copiar Datos"), lista);
