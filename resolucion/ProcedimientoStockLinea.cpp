@@ -29,14 +29,34 @@ std::optional<IndicadoresStockLinea> indicadoresStockLinea(CasoStockLinea caso,
     return std::nullopt;
 }
 
+namespace {
+
+void asegurarFilaStock(Transaccion &t, int articulo, int almacen)
+{
+    if (articulo <= 0 || almacen <= 0) return;
+    const QVector<QVariant> hay = Sentencia::ejecutarUna(
+        t,
+        QStringLiteral("SELECT COUNT(*) FROM ARTICULOSALMACEN\n"
+                       "WHERE (ARTICULOCARACTERISTICA = :ARTICULO) AND (ALMACEN = :ALMACEN)"),
+        {{QStringLiteral("ARTICULO"), articulo}, {QStringLiteral("ALMACEN"), almacen}});
+    if (hay.value(0).toInt() > 0) return;
+    Sentencia::ejecutarUna(
+        t,
+        QStringLiteral("INSERT INTO ARTICULOSALMACEN (ARTICULOCARACTERISTICA, ALMACEN, "
+                       "STOCKACTUAL1) VALUES (:ARTICULO, :ALMACEN, 0)"),
+        {{QStringLiteral("ARTICULO"), articulo}, {QStringLiteral("ALMACEN"), almacen}});
+}
+
+} // namespace
+
 void ejecutarStockLinea(Transaccion &transaccion, const LlamadaStockLinea &llamada)
 {
     UnidadDeTrabajo unidad(transaccion);
 
     const auto linea = Sentencia::ejecutarUna(
         transaccion,
-        QStringLiteral("SELECT COALESCE(ARTICULONUEVO, 0) FROM LINEASRMACLIENTES "
-                       "WHERE (IDLINRMA = :IDLINRMA)"),
+        QStringLiteral("SELECT COALESCE(ARTICULONUEVO, 0), COALESCE(ARTICULOENTRADA, 0) "
+                       "FROM LINEASRMACLIENTES WHERE (IDLINRMA = :IDLINRMA)"),
         {{QStringLiteral("IDLINRMA"), llamada.idLinea}});
     if (linea.isEmpty())
         throw ErrorOperacionStock(
@@ -44,8 +64,12 @@ void ejecutarStockLinea(Transaccion &transaccion, const LlamadaStockLinea &llama
                            "de stock.")
                 .arg(llamada.idLinea));
     // The procedure refuses a missing type too; asking first gives the user a clear text.
-    if (llamada.indicadores.entrada)
+    if (llamada.indicadores.entrada) {
         TiposMovimientoAlmacen::idPorCodigo(transaccion, TiposMovimientoAlmacen::EntradaRMACliente);
+        // The procedure moves the stock of an existing row only: an article never kept in the
+        // entry warehouse would get its movement and no stock.
+        asegurarFilaStock(transaccion, linea.value(1).toInt(), llamada.almacenEntrada);
+    }
     if (llamada.indicadores.salida && linea.value(0).toInt() != 0)
         TiposMovimientoAlmacen::idPorCodigo(transaccion, TiposMovimientoAlmacen::SalidaRMACliente);
 

@@ -10,7 +10,6 @@
 #include "data/UnidadDeTrabajo.h"
 #include "resolucion/CreacionNumeroSerie.h"
 #include "resolucion/ProcedimientoStockLinea.h"
-#include "resolucion/TiposMovimientoAlmacen.h"
 #include "rma_clientes/AsignacionLinea.h"
 #include "rma_clientes/TDatosRMAClientes.h"
 
@@ -49,24 +48,6 @@ void mostrar(TbvIBDataSet &ds, const char *campo, const QVariant &valor)
     } catch (const std::exception &) {
         // A read-only joined column: the screen shows the value itself.
     }
-}
-
-// The stock counter of (article, warehouse) exists before the stock procedure adds to it:
-// without the row the procedure writes the movement and no stock.
-void asegurarFilaStock(Transaccion &t, int articulo, int almacen)
-{
-    if (articulo <= 0 || almacen <= 0) return;
-    const QVector<QVariant> hay = Sentencia::ejecutarUna(
-        t,
-        QStringLiteral("SELECT COUNT(*) FROM ARTICULOSALMACEN\n"
-                       "WHERE (ARTICULOCARACTERISTICA = :ARTICULO) AND (ALMACEN = :ALMACEN)"),
-        {{QStringLiteral("ARTICULO"), articulo}, {QStringLiteral("ALMACEN"), almacen}});
-    if (hay.value(0).toInt() > 0) return;
-    Sentencia::ejecutarUna(
-        t,
-        QStringLiteral("INSERT INTO ARTICULOSALMACEN (ARTICULOCARACTERISTICA, ALMACEN, "
-                       "STOCKACTUAL1) VALUES (:ARTICULO, :ALMACEN, 0)"),
-        {{QStringLiteral("ARTICULO"), articulo}, {QStringLiteral("ALMACEN"), almacen}});
 }
 
 } // namespace
@@ -469,7 +450,6 @@ bool RecepcionLinea::Grabar(const QString &textoSerie)
 
         // 7. The stock entry.
         if (conStock) {
-            asegurarFilaStock(t, idArticulo, estado.idAlmacen);
             ejecutarStockLinea(t,
                                {estado.idAlmacen, estado.idAlmacen, idLinea,
                                 c.campo("EMPRESA").comoEntero(), c.campo("RMAASIGNADO").comoTexto(),
@@ -589,109 +569,6 @@ void RecepcionLinea::colaAvisos()
             lineas.localizar(QStringLiteral("IDLINRMA"), idLinea);
         }
     });
-}
-
-// ---------------------------------------------------------------------------------- undo
-
-bool RecepcionLinea::QuitarRecepcion(TDatosRMAClientes &datos, const ContextoTrabajo &contexto,
-                                     int idLinea)
-{
-    Transaccion &t = datos.transaccion();
-    UnidadDeTrabajo unidad(t);
-    const QVector<QVariant> f = Sentencia::ejecutarUna(
-        t,
-        QStringLiteral("SELECT L.CABRMA, L.LINEA, L.ARTICULOENTRADA, L.NOMBREARTICULO,\n"
-                       "  COALESCE(L.RECEPCIONADOENALMACEN, 0), L.ALMACENENTRADA,\n"
-                       "  COALESCE(L.CANTIDADENTRADA1, 0), COALESCE(L.NUMSERIEENTRADA, 0),\n"
-                       "  C.EMPRESA, C.RMAASIGNADO, L.ESTADOARTICULO\n"
-                       "FROM LINEASRMACLIENTES L\n"
-                       "  INNER JOIN CABECERARMACLIENTES C ON (C.IDCABRMA = L.CABRMA)\n"
-                       "WHERE (L.IDLINRMA = :ID) AND (L.PENDIENTERECEPCION = 1)\n"
-                       "  AND (COALESCE(L.SOLUCIONADO, 0) = 0)"),
-        {{QStringLiteral("ID"), idLinea}});
-    if (f.isEmpty()) return false;
-    const int articulo = f.value(2).toInt();
-    const bool enStock = f.value(4).toInt() == 1;
-    const int almacen = f.value(5).toInt();
-    const double cantidad = f.value(6).toDouble() > 0 ? f.value(6).toDouble() : 1.0;
-    const int serie = f.value(7).toInt();
-    const QString codigoRMA = f.value(9).toString();
-
-    // The unit leaves the reception warehouse the way it came in.
-    if (enStock && articulo > 0 && almacen > 0) {
-        const auto mov =
-            TiposMovimientoAlmacen::nuevoMovimiento(t, TiposMovimientoAlmacen::SalidaRMACliente);
-        Sentencia::ejecutarUna(
-            t,
-            QStringLiteral(
-                "INSERT INTO MOVIMIENTOSALMACEN (IDMOVIMIENTOSALMACEN, FECHAMOVIMIENTO,\n"
-                "  DESCRIPCIONMOVIMIENTO, CANTIDADSTOCK1, CANTIDADSTOCK2, EMPRESA,\n"
-                "  TIPOMOVIMIENTO, ALMACEN, ARTICULO)\n"
-                "VALUES (:ID, :FECHA, :DESCRIPCION, :CANTIDAD, 0, :EMPRESA, :TIPO,\n"
-                "  :ALMACEN, :ARTICULO)"),
-            {{QStringLiteral("ID"), mov.movimiento},
-             {QStringLiteral("FECHA"), QDateTime::currentDateTime()},
-             {QStringLiteral("DESCRIPCION"),
-              QStringLiteral("Anulación Recepción RMA N. ") + codigoRMA},
-             {QStringLiteral("CANTIDAD"), cantidad},
-             {QStringLiteral("EMPRESA"), f.value(8)},
-             {QStringLiteral("TIPO"), mov.tipo},
-             {QStringLiteral("ALMACEN"), almacen},
-             {QStringLiteral("ARTICULO"), articulo}});
-        Sentencia::ejecutarUna(
-            t,
-            QStringLiteral("UPDATE ARTICULOSALMACEN SET STOCKACTUAL1 = STOCKACTUAL1 - :CANTIDAD\n"
-                           "WHERE (ARTICULOCARACTERISTICA = :ARTICULO) AND (ALMACEN = :ALMACEN)"),
-            {{QStringLiteral("CANTIDAD"), cantidad},
-             {QStringLiteral("ARTICULO"), articulo},
-             {QStringLiteral("ALMACEN"), almacen}});
-        if (serie > 0)
-            Sentencia::ejecutarUna(
-                t,
-                QStringLiteral("INSERT INTO MOVIMIENTOSNUMEROSSERIE (NUMEROSERIE, "
-                               "MOVIMIENTOALMACEN) VALUES (:SERIE, :MOV)"),
-                {{QStringLiteral("SERIE"), serie}, {QStringLiteral("MOV"), mov.movimiento}});
-    }
-    // The returned unit is the line's again, as it was before the reception.
-    if (serie > 0)
-        Sentencia::ejecutarUna(
-            t,
-            QStringLiteral("UPDATE NUMEROSSERIE SET DISPONIBLE = 0, FECHAMODIFICACION = :FECHA,\n"
-                           "  USUARIOMODIFICACION = :USUARIO, LINEARMACLIENTES = :LINEA, "
-                           "ESTADO = 'RMA'\nWHERE (IDNUMEROSSERIE = :ID)"),
-            {{QStringLiteral("FECHA"), QDateTime::currentDateTime()},
-             {QStringLiteral("USUARIO"), contexto.IdUsuario},
-             {QStringLiteral("LINEA"), idLinea},
-             {QStringLiteral("ID"), serie}});
-    Sentencia::ejecutarUna(
-        t,
-        QStringLiteral("UPDATE LINEASRMACLIENTES SET PENDIENTERECEPCION = 0, FECHARECEPCION = "
-                       "NULL,\n  FECHAENVIO = NULL, LOCALIZACION = NULL, ALMACENENTRADA = NULL,\n"
-                       "  RECEPCIONADOENALMACEN = 0, GENERADOMOVALMACENENTRADA = 0, MOVENTRADA = "
-                       "NULL,\n  CANTIDADENTRADA1 = 0\nWHERE (IDLINRMA = :ID)"),
-        {{QStringLiteral("ID"), idLinea}});
-    Sentencia::ejecutarUna(
-        t,
-        QStringLiteral(
-            "INSERT INTO HISTORIAL_RMA (IDHISTORIAL_RMA, ID_USUARIO, ID_CABRMA, ID_LINRMA,\n"
-            "  TIPOACCION, ESTADO, SITUACIONARTICULO, FECHA, NOTAS, TABLA, ID_ARTICULO,\n"
-            "  NOMBREARTICULO)\n"
-            "VALUES (GEN_ID(GENIDHISTORIAL_RMA, 1), :USUARIO, :CABECERA, :LINEA, 'M', 'P',\n"
-            "  :SITUACION, :FECHA, :NOTAS, :TABLA, :ARTICULO, :NOMBRE)"),
-        {{QStringLiteral("USUARIO"), contexto.IdUsuario},
-         {QStringLiteral("CABECERA"), f.value(0)},
-         {QStringLiteral("LINEA"), idLinea},
-         {QStringLiteral("SITUACION"), f.value(10).toString().left(1)},
-         {QStringLiteral("FECHA"), QDateTime::currentDateTime()},
-         {QStringLiteral("NOTAS"),
-          QStringLiteral("Recepcionado = 0\r\nRecepcionado en Almacén = 0")},
-         {QStringLiteral("TABLA"), (QStringLiteral("Línea [") + f.value(1).toString() +
-                                    QStringLiteral("] - RMA Nº. ") + codigoRMA)
-                                       .left(35)},
-         {QStringLiteral("ARTICULO"), idONulo(articulo)},
-         {QStringLiteral("NOMBRE"), f.value(3).toString().left(50)}});
-    unidad.confirmar();
-    return true;
 }
 
 } // namespace rma

@@ -134,15 +134,6 @@ public:
     // throws with the line back in edit and still expected.
     bool Grabar(const QString &textoSerie);
 
-    // ------------------------------------------------------------------ undo
-
-    // The data side of "Quitar Recepción de Productos" for one line: a received, unsolved line
-    // goes back to expected and, when its unit entered stock, leaves it again (an exit movement
-    // of the entry warehouse) and is linked to the line once more. One unit of work, with its
-    // history record. False when the line was not received or is solved.
-    static bool QuitarRecepcion(TDatosRMAClientes &datos, const ContextoTrabajo &contexto,
-                                int idLinea);
-
     // Whether the header's customer is the company itself (preference EmpresaCliente).
     static bool esClientePropio(int cliente, int ocasional, int empresaCliente);
 

@@ -323,7 +323,7 @@ void RecepcionMultiple::recibirFila(const DatosRecepcion &d, Resultado &r)
         const QVector<QVariant> actual = Sentencia::ejecutarUna(
             t,
             QStringLiteral("SELECT COALESCE(L.PENDIENTERECEPCION, 0), C.CLIENTE,\n"
-                           "  COALESCE(C.CLIENTEOCASIONALSN, 0), L.ARTICULOENTRADA\n"
+                           "  COALESCE(C.CLIENTEOCASIONALSN, 0)\n"
                            "FROM LINEASRMACLIENTES L\n"
                            "  INNER JOIN CABECERARMACLIENTES C ON (C.IDCABRMA = L.CABRMA)\n"
                            "WHERE (L.IDLINRMA = :ID)"),
@@ -377,22 +377,21 @@ void RecepcionMultiple::recibirFila(const DatosRecepcion &d, Resultado &r)
                                            .left(35)},
              {QStringLiteral("ARTICULO"), filas.campo(kIdArticulo).valor()},
              {QStringLiteral("NOMBRE"), filas.campo(kArticulo).valor()}});
+        // The returned unit is held by its line, as a single reception does; a stock entry
+        // then puts it in the warehouse.
+        if (conSerie)
+            Sentencia::ejecutarUna(
+                t,
+                QStringLiteral(
+                    "UPDATE NUMEROSSERIE SET DISPONIBLE = 0, FECHAMODIFICACION = :FECHA,\n"
+                    "  USUARIOMODIFICACION = :USUARIO, LINEARMACLIENTES = :LINEA, ESTADO = 'RMA'\n"
+                    "WHERE IDNUMEROSSERIE = (SELECT NUMSERIEENTRADA FROM LINEASRMACLIENTES\n"
+                    "  WHERE (IDLINRMA = :LINEA))"),
+                {{QStringLiteral("FECHA"), QDateTime::currentDateTime()},
+                 {QStringLiteral("USUARIO"), m_contexto.IdUsuario},
+                 {QStringLiteral("LINEA"), idLinea}});
         // 3. The stock entry.
         if (entrada) {
-            const int articulo = actual.value(3).toInt();
-            if (articulo > 0 &&
-                Sentencia::ejecutarUna(
-                    t,
-                    QStringLiteral("SELECT COUNT(*) FROM ARTICULOSALMACEN WHERE "
-                                   "(ARTICULOCARACTERISTICA = :A) AND (ALMACEN = :W)"),
-                    {{QStringLiteral("A"), articulo}, {QStringLiteral("W"), d.idAlmacen}})
-                        .value(0)
-                        .toInt() == 0)
-                Sentencia::ejecutarUna(
-                    t,
-                    QStringLiteral("INSERT INTO ARTICULOSALMACEN (ARTICULOCARACTERISTICA, "
-                                   "ALMACEN, STOCKACTUAL1) VALUES (:A, :W, 0)"),
-                    {{QStringLiteral("A"), articulo}, {QStringLiteral("W"), d.idAlmacen}});
             ejecutarStockLinea(t,
                                {d.idAlmacen, d.idAlmacen, idLinea, m_contexto.IdEmpresa, codigoRMA,
                                 *indicadoresStockLinea(CasoStockLinea::Recepcion, false)});

@@ -12,6 +12,7 @@
 #include "herramientas/demo/DemoRMAClientes.h"
 #include "rma_clientes/RecepcionLinea.h"
 #include "rma_clientes/RecepcionMultiple.h"
+#include "rma_clientes/ReglasMantenimientoRMAClientes.h"
 #include "rma_clientes/TDatosRMAClientes.h"
 
 #include <QMap>
@@ -151,7 +152,9 @@ TEST(RecepcionDemo, RecepcionesYAnulacionesAlAzarCuadranStockYSeries)
             ASSERT_EQ(res.recibidas, 1) << res.fallidas.join(QLatin1Char('\n')).toStdString();
             ++recibidas;
         } else {
-            ASSERT_TRUE(RecepcionLinea::QuitarRecepcion(rma, ctx, idLinea));
+            // "Quitar Recepción de Productos" of the RMA screen.
+            rma.abrirRMA(f[1].toInt());
+            ASSERT_EQ(ReglasMantenimientoRMAClientes(rma, ctx).QuitarRecepcion({idLinea}), 1);
             ++anuladas;
         }
         ASSERT_EQ(t.accionesPendientes(), 0);
