@@ -1,5 +1,6 @@
 #include "resolucion/ProcedimientoStockLinea.h"
 
+#include "data/CacheSentencias.h"
 #include "data/Sentencia.h"
 #include "data/Transaccion.h"
 #include "data/UnidadDeTrabajo.h"
@@ -7,10 +8,12 @@
 #include "resolucion/ReintentoBloqueo.h"
 #include "resolucion/TiposMovimientoAlmacen.h"
 
+#include <memory>
+
 namespace rma {
 
 std::optional<IndicadoresStockLinea> indicadoresStockLinea(CasoStockLinea caso,
-                                                          bool recepcionadoEnAlmacen)
+                                                           bool recepcionadoEnAlmacen)
 {
     switch (caso) {
     case CasoStockLinea::Recepcion:
@@ -18,12 +21,10 @@ std::optional<IndicadoresStockLinea> indicadoresStockLinea(CasoStockLinea caso,
     case CasoStockLinea::ReposicionOCambio:
         return IndicadoresStockLinea{!recepcionadoEnAlmacen, true, false};
     case CasoStockLinea::Abono:
-        if (recepcionadoEnAlmacen)
-            return std::nullopt;
+        if (recepcionadoEnAlmacen) return std::nullopt;
         return IndicadoresStockLinea{true, true, false};
     case CasoStockLinea::ReparadoSinArregloSinAveria:
-        if (!recepcionadoEnAlmacen)
-            return std::nullopt;
+        if (!recepcionadoEnAlmacen) return std::nullopt;
         return IndicadoresStockLinea{false, true, true};
     }
     return std::nullopt;
@@ -31,11 +32,18 @@ std::optional<IndicadoresStockLinea> indicadoresStockLinea(CasoStockLinea caso,
 
 namespace {
 
-void asegurarFilaStock(Transaccion &t, int articulo, int almacen)
+// A short statement, through the cache when there is one.
+QVector<QVariant> ejecutarUna(Transaccion &t, CacheSentencias *cache, const QString &sql,
+                              const QVariantHash &parametros)
+{
+    return cache ? cache->ejecutarUna(sql, parametros) : Sentencia::ejecutarUna(t, sql, parametros);
+}
+
+void asegurarFilaStock(Transaccion &t, CacheSentencias *cache, int articulo, int almacen)
 {
     if (articulo <= 0 || almacen <= 0) return;
-    const QVector<QVariant> hay = Sentencia::ejecutarUna(
-        t,
+    const QVector<QVariant> hay = ejecutarUna(
+        t, cache,
         QStringLiteral("SELECT COUNT(*) FROM ARTICULOSALMACEN\n"
                        "WHERE (ARTICULOCARACTERISTICA = :ARTICULO) AND (ALMACEN = :ALMACEN)"),
         {{QStringLiteral("ARTICULO"), articulo}, {QStringLiteral("ALMACEN"), almacen}});
@@ -47,14 +55,31 @@ void asegurarFilaStock(Transaccion &t, int articulo, int almacen)
         {{QStringLiteral("ARTICULO"), articulo}, {QStringLiteral("ALMACEN"), almacen}});
 }
 
+// The movement type must exist (the procedure refuses a missing one too; asking first gives
+// the user a clear text).
+void exigirTipo(Transaccion &t, CacheSentencias *cache, const QString &codigo)
+{
+    if (!cache) {
+        TiposMovimientoAlmacen::idPorCodigo(t, codigo);
+        return;
+    }
+    const auto fila = cache->ejecutarUna(
+        QStringLiteral("SELECT FIRST 1 IDTIPOSMOVIMIENTOSALMACEN FROM TIPOSMOVIMIENTOSALMACEN "
+                       "WHERE (CODIGO = :CODIGO) ORDER BY IDTIPOSMOVIMIENTOSALMACEN"),
+        {{QStringLiteral("CODIGO"), codigo}});
+    if (fila.isEmpty() || fila.value(0).isNull())
+        throw ErrorOperacionStock(TiposMovimientoAlmacen::textoTipoInexistente(codigo));
+}
+
 } // namespace
 
-void ejecutarStockLinea(Transaccion &transaccion, const LlamadaStockLinea &llamada)
+void ejecutarStockLinea(Transaccion &transaccion, const LlamadaStockLinea &llamada,
+                        CacheSentencias *sentencias)
 {
     UnidadDeTrabajo unidad(transaccion);
 
-    const auto linea = Sentencia::ejecutarUna(
-        transaccion,
+    const auto linea = ejecutarUna(
+        transaccion, sentencias,
         QStringLiteral("SELECT COALESCE(ARTICULONUEVO, 0), COALESCE(ARTICULOENTRADA, 0) "
                        "FROM LINEASRMACLIENTES WHERE (IDLINRMA = :IDLINRMA)"),
         {{QStringLiteral("IDLINRMA"), llamada.idLinea}});
@@ -63,21 +88,25 @@ void ejecutarStockLinea(Transaccion &transaccion, const LlamadaStockLinea &llama
             QStringLiteral("No existe la línea de RMA %1. No se ha realizado ningún movimiento "
                            "de stock.")
                 .arg(llamada.idLinea));
-    // The procedure refuses a missing type too; asking first gives the user a clear text.
     if (llamada.indicadores.entrada) {
-        TiposMovimientoAlmacen::idPorCodigo(transaccion, TiposMovimientoAlmacen::EntradaRMACliente);
+        exigirTipo(transaccion, sentencias, TiposMovimientoAlmacen::EntradaRMACliente);
         // The procedure moves the stock of an existing row only: an article never kept in the
         // entry warehouse would get its movement and no stock.
-        asegurarFilaStock(transaccion, linea.value(1).toInt(), llamada.almacenEntrada);
+        asegurarFilaStock(transaccion, sentencias, linea.value(1).toInt(), llamada.almacenEntrada);
     }
     if (llamada.indicadores.salida && linea.value(0).toInt() != 0)
-        TiposMovimientoAlmacen::idPorCodigo(transaccion, TiposMovimientoAlmacen::SalidaRMACliente);
+        exigirTipo(transaccion, sentencias, TiposMovimientoAlmacen::SalidaRMACliente);
 
-    Sentencia s(transaccion);
-    s.preparar(QStringLiteral(
+    const QString sql = QStringLiteral(
         "EXECUTE PROCEDURE PRINSERTARLINEARMACLIENTE :PARALMACENENTRADA, :PARALMACENSALIDA, "
         ":PARIDLINEA, :PAREMPRESA, :PARRMAASIGNADO, :PARREALIZARENTRADA, :PARREALIZARSALIDA, "
-        ":PARRECEPCION"));
+        ":PARRECEPCION");
+    std::unique_ptr<Sentencia> propia;
+    if (!sentencias) {
+        propia = std::make_unique<Sentencia>(transaccion);
+        propia->preparar(sql);
+    }
+    Sentencia &s = sentencias ? sentencias->preparada(sql) : *propia;
     s.fijar(QStringLiteral("PARALMACENENTRADA"), llamada.almacenEntrada);
     s.fijar(QStringLiteral("PARALMACENSALIDA"), llamada.almacenSalida);
     s.fijar(QStringLiteral("PARIDLINEA"), llamada.idLinea);
@@ -87,7 +116,7 @@ void ejecutarStockLinea(Transaccion &transaccion, const LlamadaStockLinea &llama
     s.fijar(QStringLiteral("PARREALIZARSALIDA"), llamada.indicadores.salida ? 1 : 0);
     s.fijar(QStringLiteral("PARRECEPCION"), llamada.indicadores.recepcion ? 1 : 0);
     ejecutarReintentandoBloqueos(s);
-    s.liberar();
+    propia.reset();
 
     unidad.confirmar();
 }

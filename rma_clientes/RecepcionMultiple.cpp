@@ -66,7 +66,7 @@ QString TextosRecepcionMultiple::resumen(int recibidas, const QStringList &falli
 }
 
 RecepcionMultiple::RecepcionMultiple(TDatosRMAClientes &datos, ContextoTrabajo &contexto)
-    : m_datos(datos), m_contexto(contexto)
+    : m_datos(datos), m_contexto(contexto), m_sentencias(datos.transaccion())
 {
     filas.setObjectName(QStringLiteral("RxRecepcion"));
     filas.anadirCampo(kSeleccionar, TipoDato::Entero32);
@@ -320,8 +320,7 @@ void RecepcionMultiple::recibirFila(const DatosRecepcion &d, Resultado &r)
     try {
         // The line's update, its history record and its stock entry are one unit.
         UnidadDeTrabajo unidad(t);
-        const QVector<QVariant> actual = Sentencia::ejecutarUna(
-            t,
+        const QVector<QVariant> actual = m_sentencias.ejecutarUna(
             QStringLiteral("SELECT COALESCE(L.PENDIENTERECEPCION, 0), C.CLIENTE,\n"
                            "  COALESCE(C.CLIENTEOCASIONALSN, 0)\n"
                            "FROM LINEASRMACLIENTES L\n"
@@ -338,8 +337,7 @@ void RecepcionMultiple::recibirFila(const DatosRecepcion &d, Resultado &r)
             !RecepcionLinea::esClientePropio(actual.value(1).toInt(), actual.value(2).toInt(),
                                              p.EmpresaCliente);
         // 1. The line.
-        Sentencia::ejecutarUna(
-            t,
+        m_sentencias.ejecutarUna(
             QStringLiteral("UPDATE LINEASRMACLIENTES SET FECHARECEPCION = :FECHARECEPCION,\n"
                            "  FECHAENVIO = :FECHAENVIO, LOCALIZACION = :LOCALIZACION,\n"
                            "  ALMACENENTRADA = :ALMACEN, PENDIENTERECEPCION = 1,\n"
@@ -358,8 +356,7 @@ void RecepcionMultiple::recibirFila(const DatosRecepcion &d, Resultado &r)
              {QStringLiteral("CANTIDAD"), cantidad},
              {QStringLiteral("ID"), idLinea}});
         // 2. Its history record.
-        Sentencia::ejecutarUna(
-            t,
+        m_sentencias.ejecutarUna(
             QStringLiteral(
                 "INSERT INTO HISTORIAL_RMA (IDHISTORIAL_RMA, ID_USUARIO, ID_CABRMA, ID_LINRMA,\n"
                 "  TIPOACCION, ESTADO, SITUACIONARTICULO, FECHA, NOTAS, TABLA, ID_ARTICULO,\n"
@@ -380,8 +377,7 @@ void RecepcionMultiple::recibirFila(const DatosRecepcion &d, Resultado &r)
         // The returned unit is held by its line, as a single reception does; a stock entry
         // then puts it in the warehouse.
         if (conSerie)
-            Sentencia::ejecutarUna(
-                t,
+            m_sentencias.ejecutarUna(
                 QStringLiteral(
                     "UPDATE NUMEROSSERIE SET DISPONIBLE = 0, FECHAMODIFICACION = :FECHA,\n"
                     "  USUARIOMODIFICACION = :USUARIO, LINEARMACLIENTES = :LINEA, ESTADO = 'RMA'\n"
@@ -394,7 +390,8 @@ void RecepcionMultiple::recibirFila(const DatosRecepcion &d, Resultado &r)
         if (entrada) {
             ejecutarStockLinea(t,
                                {d.idAlmacen, d.idAlmacen, idLinea, m_contexto.IdEmpresa, codigoRMA,
-                                *indicadoresStockLinea(CasoStockLinea::Recepcion, false)});
+                                *indicadoresStockLinea(CasoStockLinea::Recepcion, false)},
+                               &m_sentencias);
         }
         unidad.confirmar();
         ++r.recibidas;

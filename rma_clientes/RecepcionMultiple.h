@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/CacheSentencias.h"
 #include "data/TbvRxMemoryData.h"
 
 #include <QDate>
@@ -93,6 +94,8 @@ private:
 
     TDatosRMAClientes &m_datos;
     ContextoTrabajo &m_contexto;
+    // The statements of a line's reception, prepared once for all the lines received.
+    CacheSentencias m_sentencias;
 };
 
 } // namespace rma
