@@ -217,6 +217,19 @@ RecepcionLinea::ResultadoSerie RecepcionLinea::ConfirmarNumeroSerie(const QStrin
     return r;
 }
 
+QStringList RecepcionLinea::CondicionesListaSeries() const
+{
+    QStringList r;
+    const TbvIBDataSet &l = m_datos.IBDSETLineasRMAClientes;
+    const int idArticulo =
+        l.activo() && !l.vacio() ? l.campo("ARTICULOENTRADA").comoEntero() : 0;
+    if (idArticulo > 0) r.append(QStringLiteral("NS.ARTICULO = %1").arg(idArticulo));
+    const int disponibles = m_datos.preferencias().NumDisponibles;
+    if (disponibles == 0 || disponibles == 1)
+        r.append(QStringLiteral("NS.DISPONIBLE = %1").arg(disponibles));
+    return r;
+}
+
 // ---------------------------------------------------------------------------------- other fields
 
 bool RecepcionLinea::ElegirLocalizacionPorNombre(const QString &nombre)

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -94,6 +95,9 @@ public:
     };
     // A serial typed on leaving the field.
     ResultadoSerie ConfirmarNumeroSerie(const QString &texto);
+    // The conditions of the serial look-up: the line's article and, when the preference
+    // NumDisponibles is 0 or 1, that availability.
+    QStringList CondicionesListaSeries() const;
 
     // ------------------------------------------------------------------ other fields
 

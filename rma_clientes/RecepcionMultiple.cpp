@@ -110,6 +110,18 @@ bool RecepcionMultiple::RecepcionarEnAlmacenAlAbrir() const
            p.RecepcionEnAlmacenArtCli == 1;
 }
 
+RecepcionMultiple::Almacen RecepcionMultiple::AlmacenPropuesto()
+{
+    const int id = m_datos.preferencias().AlmacenC;
+    if (id <= 0) return {};
+    const QVector<QVariant> f = Sentencia::ejecutarUna(
+        m_datos.transaccion(),
+        QStringLiteral("SELECT CODIGO, NOMBRE FROM ALMACENES WHERE (IDALMACENES = :ID)"),
+        {{QStringLiteral("ID"), id}});
+    if (f.isEmpty()) return {};
+    return {id, f.value(0).toString(), f.value(1).toString()};
+}
+
 // ---------------------------------------------------------------------------------- loading
 
 void RecepcionMultiple::cargar(const QString &filtro, const QVariantHash &parametros, bool vaciar)

@@ -43,6 +43,14 @@ public:
     // Whether the check box starts ticked, from the preferences.
     bool RecepcionarEnAlmacenAlAbrir() const;
 
+    // The warehouse proposed on opening: the customer RMAs' one (preference AlmacenC).
+    struct Almacen
+    {
+        int id = 0;
+        QString codigo, nombre;
+    };
+    Almacen AlmacenPropuesto();
+
     // The customer's lines not received yet, in the working company; the grid is emptied
     // first. Returns the customer's code ("Cód. Cliente").
     QString CargarPorCliente(int idCliente, bool ocasional);

@@ -4,6 +4,8 @@
 #include "rma_clientes/TDatosRMAClientes.h"
 #include "rma_clientes/pantallas/TFormDatosAsignacion.h"
 #include "rma_clientes/pantallas/TFormMantenimientoRMAClientes.h"
+#include "rma_clientes/pantallas/TFormRecepcionProducto.h"
+#include "rma_clientes/pantallas/TFormRecepcionarRMACliente.h"
 
 #include <QApplication>
 
@@ -32,6 +34,16 @@ void registrarPantallasModulo(RegistroPantallas &registro)
     };
     dialogos.anadirLinea = lineaRMA(true);
     dialogos.modificarLinea = lineaRMA(false);
+    // The reception of the current line; the screen reads the RMA again afterwards.
+    dialogos.recepcion = [](int) {
+        TFormRecepcionProducto dialogo(*TDatosRMAClientes::instancia(),
+                                       *ContextoTrabajo::actual(), QApplication::activeWindow());
+        dialogo.exec();
+    };
+    registro.registrar(AccionPrincipal::RecepcionMultiple, [](QWidget *padre) -> QWidget * {
+        return new TFormRecepcionarRMACliente(*TDatosRMAClientes::instancia(),
+                                              *ContextoTrabajo::actual(), padre);
+    });
 }
 
 } // namespace rma
