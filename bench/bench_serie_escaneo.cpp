@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -80,8 +81,8 @@ Medida medir(std::vector<double> v)
 }
 
 // The demo's serials plus generated ones up to kSeries: one in ten of the article with code
-// RX01 in the manufacturer's format (made 100 days ago, so under warranty), the rest of the
-// demo's first 40 articles.
+// RX01 in the manufacturer's format (made 100 days ago, so under warranty), the rest spread
+// over the demo's first 40 articles.
 void crecer(Transaccion &t, int articulo)
 {
     const int hay = Sentencia::ejecutarUna(t, QStringLiteral("SELECT COUNT(*) FROM NUMEROSSERIE"))
@@ -153,11 +154,11 @@ int main(int argc, char **argv)
         demo.rma().usarPreferencias(demo.preferencias);
         TDatosRMAClientes &rma = demo.rma();
         Transaccion &t = rma.transaccion();
-        const int articulo =
-            Sentencia::ejecutarUna(t, QStringLiteral("SELECT MIN(IDARTICULOS) FROM ARTICULOS "
-                                                     "WHERE NUMEROSSERIE = 1 AND IDARTICULOS > 40"))
-                .value(0)
-                .toInt();
+        const int articulo = Sentencia::ejecutarUna(
+                                 t, QStringLiteral("SELECT MIN(IDARTICULOS) FROM ARTICULOS "
+                                                   "WHERE NUMEROSSERIE = 1 AND GRUPOEMPRESAS = 1"))
+                                 .value(0)
+                                 .toInt();
         Sentencia::ejecutarUna(
             t,
             QStringLiteral("UPDATE ARTICULOS SET CODIGO = :C, "
@@ -171,7 +172,7 @@ int main(int argc, char **argv)
                     static_cast<double>(reloj.elapsed()) / 1000.0);
 
         // Existing serials of the article that the look-up lists (sold ones, by the default of
-        // NumDisponibles), at random; new ones in the same format.
+        // NumDisponibles), at random; new ones in the same format. One more of each to warm up.
         std::mt19937 azar(11);
         QStringList existentes, nuevas;
         {
@@ -184,7 +185,7 @@ int main(int argc, char **argv)
                     .value(0)
                     .toInt();
             std::uniform_int_distribution<int> id(1, maximo);
-            while (existentes.size() < kEscaneos) {
+            while (existentes.size() <= kEscaneos) {
                 s.fijar(QStringLiteral("ID"), id(azar));
                 s.fijar(QStringLiteral("A"), articulo);
                 s.abrir();
@@ -193,7 +194,7 @@ int main(int argc, char **argv)
             }
         }
         const QString fecha = QDate::currentDate().addDays(-30).toString(QStringLiteral("ddMMyy"));
-        for (int i = 0; i < kEscaneos; ++i)
+        for (int i = 0; i <= kEscaneos; ++i)
             nuevas.append(QStringLiteral("WC") + kCodigoArticulo + fecha +
                           QStringLiteral("N%1").arg(i, 4, 10, QLatin1Char('0')));
 
@@ -211,8 +212,9 @@ int main(int argc, char **argv)
 
         auto escanear = [&](const QStringList &textos, bool existen, int &fallos) {
             std::vector<double> tiempos;
-            for (int vuelta = -1; vuelta < static_cast<int>(textos.size()); ++vuelta) {
-                const QString texto = textos.at(std::max(vuelta, 0));
+            // The last text warms up; the others are measured.
+            for (int vuelta = -1; vuelta < kEscaneos; ++vuelta) {
+                const QString texto = vuelta < 0 ? textos.last() : textos.at(vuelta);
                 AsignacionLinea a(rma, demo.modulos.contexto);
                 a.Abrir(true);
                 a.ElegirArticulo(elegido, {});
