@@ -105,7 +105,9 @@ void TFormSeleccionArticulo::construir(const ContextoTrabajo &contexto)
     QLabel *etiquetaArticulo = campo(QStringLiteral("Nuevo A&rtículo"), editArticulo, 1, 0);
     campo(QStringLiteral("&Nombre Artículo"), editNombreArticulo, 2, 0, 2);
     campo(QStringLiteral("Cantidad &Total"), editCantidad, 3, 0);
-    campo(QStringLiteral("N&otas"), memoNotas, 4, 0, 2);
+    QLabel *etiquetaNotas = campo(QStringLiteral("N&otas"), memoNotas, 4, 0, 2);
+    // A tall memo reads with its label at its first line.
+    r->setAlignment(etiquetaNotas, Qt::AlignRight | Qt::AlignTop);
     editAlmacen->Etiqueta1 = etiquetaAlmacen;
     editArticulo->Etiqueta1 = etiquetaArticulo;
     for (TbvDBEditLookup *e : {editAlmacen, editArticulo})
