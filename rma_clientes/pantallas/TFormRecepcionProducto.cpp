@@ -125,6 +125,8 @@ void TFormRecepcionProducto::construir()
         auto *f = new TbvDBDateTimePicker;
         f->setObjectName(nombre);
         f->setConHora(conHora);
+        // A whole date stays readable in the narrow technician box.
+        f->setMinimumWidth(f->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 40);
         f->enlazar(l, campo);
         return f;
     };
