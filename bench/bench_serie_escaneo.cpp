@@ -50,25 +50,6 @@ public:
     int avisos = 0;
 };
 
-// The serial look-up of the line dialog: the configured search with the line's conditions.
-DefinicionBusqueda conCondiciones(DefinicionBusqueda d, const QStringList &condiciones)
-{
-    if (condiciones.isEmpty()) return d;
-    const QString where =
-        QStringLiteral("WHERE (") + condiciones.join(QStringLiteral(") AND (")) + QLatin1Char(')');
-    for (QStringList *sql : {&d.SQL, &d.SQLSinVentana}) {
-        if (sql->isEmpty()) continue;
-        qsizetype i = sql->size();
-        for (qsizetype j = 0; j < sql->size(); ++j)
-            if (sql->at(j).trimmed().startsWith(QStringLiteral("ORDER BY"))) {
-                i = j;
-                break;
-            }
-        sql->insert(i, where);
-    }
-    return d;
-}
-
 struct Medida
 {
     double mediana = 0, maximo = 0;

@@ -187,4 +187,26 @@ void aplicarDefinicion(BusquedaLookup &busqueda, const DefinicionBusqueda &defin
     busqueda.ValorGrupoEmpresas = definicion.porEmpresa ? ambito.idEmpresa : ambito.idGrupo;
 }
 
+DefinicionBusqueda conCondiciones(DefinicionBusqueda d, const QStringList &condiciones)
+{
+    if (condiciones.isEmpty()) return d;
+    const QString juntas =
+        QLatin1Char('(') + condiciones.join(QStringLiteral(") AND (")) + QLatin1Char(')');
+    for (QStringList *sql : {&d.SQL, &d.SQLSinVentana}) {
+        if (sql->isEmpty()) continue;
+        qsizetype orden = sql->size();
+        bool conWhere = false;
+        for (qsizetype j = 0; j < sql->size(); ++j) {
+            const QString linea = sql->at(j).trimmed();
+            if (linea.startsWith(QStringLiteral("ORDER BY"), Qt::CaseInsensitive)) {
+                orden = j;
+                break;
+            }
+            conWhere = conWhere || linea.startsWith(QStringLiteral("WHERE"), Qt::CaseInsensitive);
+        }
+        sql->insert(orden, (conWhere ? QStringLiteral("AND ") : QStringLiteral("WHERE ")) + juntas);
+    }
+    return d;
+}
+
 } // namespace rma

@@ -48,6 +48,11 @@ struct DefinicionBusqueda
 
 DefinicionBusqueda definicionBusqueda(TipoBusqueda tipo);
 
+// The definition with a screen's own conditions (ANDed) added before its ordering, in the
+// window's query and in the one without a window. The conditions are SQL of the screen, with
+// parameters for any value.
+DefinicionBusqueda conCondiciones(DefinicionBusqueda definicion, const QStringList &condiciones);
+
 // Where a lookup searches: the transaction its queries run on and the working company and
 // group, which give ValorGrupoEmpresas by the definition's filter. A lookup is never configured
 // without one, so no screen can leave its lookups without a database.

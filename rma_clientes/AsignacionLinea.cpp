@@ -7,6 +7,7 @@
 #include "data/Transaccion.h"
 #include "data/UnidadDeTrabajo.h"
 #include "resolucion/CreacionNumeroSerie.h"
+#include "resolucion/OperacionesSerie.h"
 #include "resolucion/ProcedimientoStockLinea.h"
 #include "rma_clientes/TDatosRMAClientes.h"
 
@@ -569,18 +570,7 @@ bool AsignacionLinea::Grabar(const DatosGrabacion &datos)
 
         // 2. The serial belongs to this line now.
         serie = leerSerie(sinBlancosIniciales(datos.numeroSerie), idArticulo);
-        if (serie) {
-            Sentencia::ejecutarUna(
-                t,
-                QStringLiteral(
-                    "UPDATE NUMEROSSERIE SET DISPONIBLE = 0, FECHAMODIFICACION = :FECHA,\n"
-                    "  USUARIOMODIFICACION = :USUARIO, LINEARMACLIENTES = :LINEA, ESTADO = 'RMA'\n"
-                    "WHERE (IDNUMEROSSERIE = :ID)"),
-                {{QStringLiteral("FECHA"), ahora},
-                 {QStringLiteral("USUARIO"), m_contexto.IdUsuario},
-                 {QStringLiteral("LINEA"), idLinea},
-                 {QStringLiteral("ID"), serie->id}});
-        }
+        if (serie) VincularSerieRMACliente(t, serie->id, idLinea, m_contexto.IdUsuario);
         l.campo("CLIENTECOMPRA").fijarValor(serie ? serie->cliente : 0);
 
         // 3. The line.

@@ -9,6 +9,7 @@
 #include "data/Transaccion.h"
 #include "data/UnidadDeTrabajo.h"
 #include "resolucion/CreacionNumeroSerie.h"
+#include "resolucion/OperacionesSerie.h"
 #include "resolucion/ProcedimientoStockLinea.h"
 #include "rma_clientes/AsignacionLinea.h"
 #include "rma_clientes/TDatosRMAClientes.h"
@@ -221,8 +222,7 @@ QStringList RecepcionLinea::CondicionesListaSeries() const
 {
     QStringList r;
     const TbvIBDataSet &l = m_datos.IBDSETLineasRMAClientes;
-    const int idArticulo =
-        l.activo() && !l.vacio() ? l.campo("ARTICULOENTRADA").comoEntero() : 0;
+    const int idArticulo = l.activo() && !l.vacio() ? l.campo("ARTICULOENTRADA").comoEntero() : 0;
     if (idArticulo > 0) r.append(QStringLiteral("NS.ARTICULO = %1").arg(idArticulo));
     const int disponibles = m_datos.preferencias().NumDisponibles;
     if (disponibles == 0 || disponibles == 1)
@@ -414,16 +414,7 @@ bool RecepcionLinea::Grabar(const QString &textoSerie)
         // 1. The serial belongs to this line now; the one it had before is released.
         serie = leerSerie(serieTexto, idArticulo);
         if (serie) {
-            Sentencia::ejecutarUna(
-                t,
-                QStringLiteral(
-                    "UPDATE NUMEROSSERIE SET DISPONIBLE = 0, FECHAMODIFICACION = :FECHA,\n"
-                    "  USUARIOMODIFICACION = :USUARIO, LINEARMACLIENTES = :LINEA, ESTADO = 'RMA'\n"
-                    "WHERE (IDNUMEROSSERIE = :ID)"),
-                {{QStringLiteral("FECHA"), ahora},
-                 {QStringLiteral("USUARIO"), m_contexto.IdUsuario},
-                 {QStringLiteral("LINEA"), idLinea},
-                 {QStringLiteral("ID"), serie->id}});
+            VincularSerieRMACliente(t, serie->id, idLinea, m_contexto.IdUsuario);
             const QString previa = sinBlancosIniciales(estado.seriePrevia);
             const auto anterior =
                 previa != serieTexto ? leerSerie(previa, idArticulo) : std::optional<SerieLeida>();

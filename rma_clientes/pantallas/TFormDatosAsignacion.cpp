@@ -7,6 +7,8 @@
 #include "resolucion/BusquedasConfiguradas.h"
 #include "rma_clientes/TDatosRMAClientes.h"
 #include "rma_clientes/pantallas/TFormListaRMAsDeArticulo.h"
+#include "ui/BarraPistas.h"
+#include "ui/BotonAyuda.h"
 #include "ui/EnlaceCampo.h"
 #include "ui/TbvBoton.h"
 #include "ui/TbvComun.h"
@@ -44,25 +46,6 @@ const QString kPistaCodigo = QStringLiteral("F2 Buscar por Código");
 QString textoFecha(const std::optional<QDateTime> &fecha)
 {
     return fecha && fecha->isValid() ? fecha->toString(QStringLiteral("dd/MM/yyyy")) : QString();
-}
-
-// The search list of one kind with the screen's own conditions before its ordering.
-DefinicionBusqueda conCondiciones(DefinicionBusqueda d, const QStringList &condiciones)
-{
-    if (condiciones.isEmpty()) return d;
-    const QString where =
-        QStringLiteral("WHERE (") + condiciones.join(QStringLiteral(") AND (")) + QLatin1Char(')');
-    for (QStringList *sql : {&d.SQL, &d.SQLSinVentana}) {
-        if (sql->isEmpty()) continue;
-        qsizetype i = sql->size();
-        for (qsizetype j = 0; j < sql->size(); ++j)
-            if (sql->at(j).trimmed().startsWith(QStringLiteral("ORDER BY"))) {
-                i = j;
-                break;
-            }
-        sql->insert(i, where);
-    }
-    return d;
 }
 
 } // namespace
@@ -206,34 +189,21 @@ void TFormDatosAsignacion::construir()
 
     // The key hints of the field with the focus, and the buttons.
     auto *barra = new QHBoxLayout;
-    for (int i = 0; i < 3; ++i) {
-        auto *p = new QPushButton;
-        p->setObjectName(QStringLiteral("Pista%1").arg(i + 1));
-        p->setFlat(true);
-        p->setFocusPolicy(Qt::NoFocus);
-        p->setAutoDefault(false);
-        p->setMinimumWidth(150);
-        connect(p, &QPushButton::clicked, this, [this, i] {
-            auto *b = qobject_cast<TCustomBvDBEditLookup *>(m_ultimaBusqueda);
-            if (!b || !b->isEnabled()) return;
-            b->setFocus();
-            if (b == editSerie) m_desdeVentana = true;
-            b->AbrirScan(i);
-            m_desdeVentana = false;
-        });
-        pistas.append(p);
-        barra->addWidget(p);
-    }
+    pistas = new BarraPistas;
+    const QStringList porNombre = {kPistaCodigo, QStringLiteral("F4 Buscar por Nombre"),
+                                   QStringLiteral("F5 Scanear por Nombre")};
+    pistas->anadir(editCodigo, porNombre);
+    pistas->anadir(editNombre, porNombre);
+    pistas->anadir(editSerie, {QStringLiteral("F2 Buscar por Nº Serie")});
+    pistas->anadir(editAveria, {kPistaCodigo, QStringLiteral("F4 Buscar por Tipo"),
+                                QStringLiteral("F5 Scanear por Tipo")});
+    // A serial chosen in the search window is a row of the list.
+    connect(pistas, &BarraPistas::antesDeBuscar, this,
+            [this](TCustomBvDBEditLookup *campo) { m_desdeVentana = campo == editSerie; });
+    connect(pistas, &BarraPistas::despuesDeBuscar, this, [this] { m_desdeVentana = false; });
+    barra->addWidget(pistas);
     barra->addStretch();
-    botonAyuda = new QPushButton;
-    botonAyuda->setObjectName(QStringLiteral("BotonAyuda"));
-    // The style's help icon is missing on some desktops: a question mark reads everywhere.
-    botonAyuda->setText(QStringLiteral("?"));
-    botonAyuda->setFixedWidth(botonAyuda->fontMetrics().height() * 2);
-    botonAyuda->setAccessibleName(QStringLiteral("Ayuda"));
-    botonAyuda->setToolTip(QStringLiteral("Ayuda (F1)"));
-    botonAyuda->setFocusPolicy(Qt::NoFocus);
-    botonAyuda->setAutoDefault(false);
+    botonAyuda = new BotonAyuda;
     barra->addWidget(botonAyuda);
     botonAceptar = new TbvBoton(QIcon(), QStringLiteral("&Aceptar"));
     botonAceptar->setObjectName(QStringLiteral("BotonAceptar"));
@@ -322,8 +292,6 @@ void TFormDatosAsignacion::construir()
     connect(botonAyuda, &QPushButton::clicked, this, [] {
         if (TFormMantenimientoRMA::mostrarAyuda) TFormMantenimientoRMA::mostrarAyuda(kTemaAyuda);
     });
-    connect(qApp, &QApplication::focusChanged, this, [this] { actualizarPistas(); });
-    actualizarPistas();
     resize(760, sizeHint().height());
 }
 
@@ -460,28 +428,6 @@ void TFormDatosAsignacion::prepararListaSeries()
                                          m_asignacion.CondicionesListaSeries()),
                           ambito);
     if (editSerie->text() != texto) editSerie->setText(texto);
-}
-
-void TFormDatosAsignacion::actualizarPistas()
-{
-    QWidget *foco = QApplication::focusWidget();
-    // A search or message window on top keeps the hints of the field it was opened from.
-    if (foco && foco->window() != this) return;
-    QStringList textos;
-    if (foco == editCodigo || foco == editNombre)
-        textos = {kPistaCodigo, QStringLiteral("F4 Buscar por Nombre"),
-                  QStringLiteral("F5 Scanear por Nombre")};
-    else if (foco == editSerie)
-        textos = {QStringLiteral("F2 Buscar por Nº Serie")};
-    else if (foco == editAveria)
-        textos = {kPistaCodigo, QStringLiteral("F4 Buscar por Tipo"),
-                  QStringLiteral("F5 Scanear por Tipo")};
-    if (foco && foco->window() == this && !textos.isEmpty()) m_ultimaBusqueda = foco;
-    if (foco && foco->window() == this && textos.isEmpty()) m_ultimaBusqueda = nullptr;
-    for (int i = 0; i < pistas.size(); ++i) {
-        pistas.at(i)->setText(textos.value(i));
-        pistas.at(i)->setEnabled(i < textos.size());
-    }
 }
 
 bool TFormDatosAsignacion::eventFilter(QObject *objeto, QEvent *evento)

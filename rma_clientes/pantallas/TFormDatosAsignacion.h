@@ -15,6 +15,8 @@ class QPushButton;
 namespace rma {
 
 struct ContextoTrabajo;
+class BarraPistas;
+class BotonAyuda;
 class TDatosRMAClientes;
 class TbvBoton;
 class TbvDBCheckBox;
@@ -65,8 +67,8 @@ public:
     TbvBoton *botonAceptar = nullptr;
     TbvBoton *botonCancelar = nullptr;
     TbvBoton *botonSalir = nullptr;
-    QPushButton *botonAyuda = nullptr;
-    QList<QPushButton *> pistas;
+    BotonAyuda *botonAyuda = nullptr;
+    BarraPistas *pistas = nullptr;
 
 public Q_SLOTS:
     void reject() override;
@@ -85,7 +87,6 @@ private:
                           const std::optional<QDateTime> &venta, bool vaciarCompra);
     void mostrarGarantiaVenta(const std::optional<QDateTime> &venta);
     void prepararListaSeries();
-    void actualizarPistas();
     void mostrarSerieEnUso(bool enUso);
     void fabricanteSegunGarantia();
     void cerrarLinea();
@@ -98,7 +99,6 @@ private:
     QLabel *m_etiquetaClienteFinal = nullptr;
     QLabel *m_etiquetaGarantiaCompra = nullptr;
     QLabel *m_etiquetaGarantiaVenta = nullptr;
-    QWidget *m_ultimaBusqueda = nullptr;
     QString m_serieTecleada; // typed since the last confirmation
     bool m_serieEditada = false;
     bool m_nombreEditado = false;

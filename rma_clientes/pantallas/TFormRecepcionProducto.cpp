@@ -7,6 +7,8 @@
 #include "resolucion/BusquedasConfiguradas.h"
 #include "rma_clientes/TDatosRMAClientes.h"
 #include "rma_clientes/pantallas/TFormMantenimientoRMAClientes.h"
+#include "ui/BarraPistas.h"
+#include "ui/BotonAyuda.h"
 #include "ui/EnlaceCampo.h"
 #include "ui/TbvBoton.h"
 #include "ui/TbvComun.h"
@@ -38,25 +40,6 @@ constexpr int kTemaAyuda = 12;
 const QString kHintRecepcionAlmacen =
     QStringLiteral("Si se marca esta opción introducirá el Artículo Recepcionado en el Stock del "
                    "Almacén indicado.");
-
-// The list of one kind with the screen's own conditions before its ordering.
-DefinicionBusqueda conCondiciones(DefinicionBusqueda d, const QStringList &condiciones)
-{
-    if (condiciones.isEmpty()) return d;
-    const QString where =
-        QStringLiteral("WHERE (") + condiciones.join(QStringLiteral(") AND (")) + QLatin1Char(')');
-    for (QStringList *sql : {&d.SQL, &d.SQLSinVentana}) {
-        if (sql->isEmpty()) continue;
-        qsizetype i = sql->size();
-        for (qsizetype j = 0; j < sql->size(); ++j)
-            if (sql->at(j).trimmed().startsWith(QStringLiteral("ORDER BY"))) {
-                i = j;
-                break;
-            }
-        sql->insert(i, where);
-    }
-    return d;
-}
 
 // The serials with the sales delivery-note line each one left by.
 DefinicionBusqueda busquedaSeries()
@@ -245,33 +228,17 @@ void TFormRecepcionProducto::construir()
 
     // The key hints of the field with the focus, and the buttons.
     auto *barra = new QHBoxLayout;
-    for (int i = 0; i < 3; ++i) {
-        auto *p = new QPushButton;
-        p->setObjectName(QStringLiteral("Pista%1").arg(i + 1));
-        p->setFlat(true);
-        p->setFocusPolicy(Qt::NoFocus);
-        p->setAutoDefault(false);
-        p->setMinimumWidth(150);
-        connect(p, &QPushButton::clicked, this, [this, i] {
-            auto *b = qobject_cast<TCustomBvDBEditLookup *>(m_ultimaBusqueda);
-            if (!b || !b->isEnabled() || b->isReadOnly()) return;
-            b->setFocus();
-            // The serial's only hint is its scan (F5).
-            b->AbrirScan(b == editSerie ? 2 : i);
-        });
-        pistas.append(p);
-        barra->addWidget(p);
-    }
+    pistas = new BarraPistas;
+    const QStringList porNombre = {QStringLiteral("F2 Buscar por Código"),
+                                   QStringLiteral("F4 Buscar por Nombre"),
+                                   QStringLiteral("F5 Scanear por Nombre")};
+    for (TbvDBEditLookup *campo : {editAlmacen, editLocalizacion, editTecnico})
+        pistas->anadir(campo, porNombre);
+    // The serial's only hint is its scan (F5).
+    pistas->anadir(editSerie, {QStringLiteral("F5 Scanear por Nº Serie")}, {2});
+    barra->addWidget(pistas);
     barra->addStretch();
-    botonAyuda = new QPushButton;
-    botonAyuda->setObjectName(QStringLiteral("BotonAyuda"));
-    // The style's help icon is missing on some desktops: a question mark reads everywhere.
-    botonAyuda->setText(QStringLiteral("?"));
-    botonAyuda->setFixedWidth(botonAyuda->fontMetrics().height() * 2);
-    botonAyuda->setAccessibleName(QStringLiteral("Ayuda"));
-    botonAyuda->setToolTip(QStringLiteral("Ayuda (F1)"));
-    botonAyuda->setFocusPolicy(Qt::NoFocus);
-    botonAyuda->setAutoDefault(false);
+    botonAyuda = new BotonAyuda;
     barra->addWidget(botonAyuda);
     botonAceptar = new TbvBoton(QIcon(), QStringLiteral("&Aceptar"));
     botonAceptar->setObjectName(QStringLiteral("BotonAceptar"));
@@ -383,8 +350,6 @@ void TFormRecepcionProducto::construir()
     connect(botonAyuda, &QPushButton::clicked, this, [] {
         if (TFormMantenimientoRMA::mostrarAyuda) TFormMantenimientoRMA::mostrarAyuda(kTemaAyuda);
     });
-    connect(qApp, &QApplication::focusChanged, this, [this] { actualizarPistas(); });
-    actualizarPistas();
     resize(820, sizeHint().height());
 }
 
@@ -438,24 +403,6 @@ void TFormRecepcionProducto::confirmarSerieTecleada()
         return;
     }
     if (!r.rechazada && (r.encontrada || r.creada)) editCantidad->setEnabled(r.cantidadHabilitada);
-}
-
-void TFormRecepcionProducto::actualizarPistas()
-{
-    QWidget *foco = QApplication::focusWidget();
-    // A search or message window on top keeps the hints of the field it was opened from.
-    if (foco && foco->window() != this) return;
-    QStringList textos;
-    if (foco == editSerie)
-        textos = {QStringLiteral("F5 Scanear por Nº Serie")};
-    else if (foco == editAlmacen || foco == editLocalizacion || foco == editTecnico)
-        textos = {QStringLiteral("F2 Buscar por Código"), QStringLiteral("F4 Buscar por Nombre"),
-                  QStringLiteral("F5 Scanear por Nombre")};
-    if (foco && foco->window() == this) m_ultimaBusqueda = textos.isEmpty() ? nullptr : foco;
-    for (int i = 0; i < pistas.size(); ++i) {
-        pistas.at(i)->setText(textos.value(i));
-        pistas.at(i)->setEnabled(i < textos.size());
-    }
 }
 
 bool TFormRecepcionProducto::eventFilter(QObject *objeto, QEvent *evento)

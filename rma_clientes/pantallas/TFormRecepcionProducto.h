@@ -15,6 +15,8 @@ class QPushButton;
 namespace rma {
 
 struct ContextoTrabajo;
+class BarraPistas;
+class BotonAyuda;
 class TDatosRMAClientes;
 class TbvBoton;
 class TbvDBDateTimePicker;
@@ -69,8 +71,8 @@ public:
     TbvBoton *botonAceptar = nullptr;
     TbvBoton *botonCancelar = nullptr;
     TbvBoton *botonSalir = nullptr;
-    QPushButton *botonAyuda = nullptr;
-    QList<QPushButton *> pistas;
+    BotonAyuda *botonAyuda = nullptr;
+    BarraPistas *pistas = nullptr;
 
 public Q_SLOTS:
     void reject() override;
@@ -84,12 +86,10 @@ private:
     void abrir();
     void prepararListaSeries();
     void confirmarSerieTecleada();
-    void actualizarPistas();
 
     TDatosRMAClientes &m_datos;
     ContextoTrabajo &m_contexto;
     RecepcionLinea m_recepcion;
-    QWidget *m_ultimaBusqueda = nullptr;
     bool m_abierta = false;
     bool m_serieEditada = false;
     bool m_localizacionEditada = false;

@@ -93,7 +93,11 @@ TFormRecepcionarRMACliente::TFormRecepcionarRMACliente(TDatosRMAClientes &datos,
     abrir();
 }
 
-TFormRecepcionarRMACliente::~TFormRecepcionarRMACliente() = default;
+TFormRecepcionarRMACliente::~TFormRecepcionarRMACliente()
+{
+    // Hiding a window still on screen moves the focus after this part of it is gone.
+    disconnect(m_conexionFoco);
+}
 
 void TFormRecepcionarRMACliente::construir()
 {
@@ -323,7 +327,8 @@ void TFormRecepcionarRMACliente::construir()
     connect(botonImprimir, &QPushButton::clicked, this, [this] { Imprimir(); });
     connect(botonAceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
     connect(botonCerrar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(qApp, &QApplication::focusChanged, this, [this] { actualizarPistas(); });
+    m_conexionFoco =
+        connect(qApp, &QApplication::focusChanged, this, [this] { actualizarPistas(); });
     actualizarPistas();
     resize(1180, 640);
 }

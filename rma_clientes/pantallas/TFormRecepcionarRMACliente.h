@@ -64,6 +64,7 @@ private:
     void construir();
     void abrir();
     void actualizarPistas();
+    QMetaObject::Connection m_conexionFoco;
     void imprimir(int idCabecera);
 
     TDatosRMAClientes &m_datos;

@@ -2,6 +2,7 @@
 
 #include "contexto/ContextoTrabajo.h"
 #include "data/Mensajes.h"
+#include "ui/BarraPistas.h"
 #include "ui/TbvBoton.h"
 #include "ui/TbvComun.h"
 #include "ui/TbvDBEdit.h"
@@ -49,11 +50,7 @@ TFormSeleccionArticulo::TFormSeleccionArticulo(Transaccion &transaccion,
     editAlmacen->setFocus();
 }
 
-TFormSeleccionArticulo::~TFormSeleccionArticulo()
-{
-    // Hiding a window still on screen moves the focus after this part of it is gone.
-    disconnect(m_conexionFoco);
-}
+TFormSeleccionArticulo::~TFormSeleccionArticulo() = default;
 
 void TFormSeleccionArticulo::construir(const ContextoTrabajo &contexto)
 {
@@ -118,21 +115,12 @@ void TFormSeleccionArticulo::construir(const ContextoTrabajo &contexto)
 
     // The key hints of the look-up with the focus, and the buttons.
     auto *barra = new QHBoxLayout;
-    for (int i = 0; i < 3; ++i) {
-        auto *p = new QPushButton;
-        p->setObjectName(QStringLiteral("Pista%1").arg(i + 1));
-        p->setFlat(true);
-        p->setFocusPolicy(Qt::NoFocus);
-        p->setAutoDefault(false);
-        connect(p, &QPushButton::clicked, this, [this, i] {
-            auto *b = qobject_cast<TCustomBvDBEditLookup *>(m_ultimaBusqueda);
-            if (!b || !b->isEnabled()) return;
-            b->setFocus();
-            b->AbrirScan(i);
-        });
-        pistas.append(p);
-        barra->addWidget(p);
-    }
+    pistas = new BarraPistas;
+    for (TbvDBEditLookup *campo : {editAlmacen, editArticulo})
+        pistas->anadir(campo, {QStringLiteral("F2 Buscar por Código"),
+                               QStringLiteral("F4 Buscar por Nombre"),
+                               QStringLiteral("F5 Scanear por Nombre")});
+    barra->addWidget(pistas);
     barra->addStretch();
     botonAceptar = new TbvBoton(QIcon(), QStringLiteral("&Aceptar"));
     botonAceptar->setObjectName(QStringLiteral("BotonAceptar"));
@@ -171,9 +159,6 @@ void TFormSeleccionArticulo::construir(const ContextoTrabajo &contexto)
     };
     connect(botonAceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
     connect(botonCancelar, &QPushButton::clicked, this, [this] { reject(); });
-    m_conexionFoco =
-        connect(qApp, &QApplication::focusChanged, this, [this] { actualizarPistas(); });
-    actualizarPistas();
     resize(620, sizeHint().height());
 }
 
@@ -215,22 +200,6 @@ void TFormSeleccionArticulo::articuloElegido(const SeleccionArticulo::Articulo &
     } else {
         editArticulo->clear();
         editNombreArticulo->clear();
-    }
-}
-
-void TFormSeleccionArticulo::actualizarPistas()
-{
-    QWidget *foco = QApplication::focusWidget();
-    // A search or message window on top keeps the hints of the field it was opened from.
-    if (foco && foco->window() != this) return;
-    QStringList textos;
-    if (foco == editArticulo || foco == editAlmacen)
-        textos = {QStringLiteral("F2 Buscar por Código"), QStringLiteral("F4 Buscar por Nombre"),
-                  QStringLiteral("F5 Scanear por Nombre")};
-    m_ultimaBusqueda = textos.isEmpty() ? nullptr : foco;
-    for (int i = 0; i < pistas.size(); ++i) {
-        pistas.at(i)->setText(textos.value(i));
-        pistas.at(i)->setEnabled(i < textos.size());
     }
 }
 

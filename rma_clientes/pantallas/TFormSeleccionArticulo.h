@@ -14,6 +14,7 @@ namespace rma {
 
 struct ContextoTrabajo;
 struct EstadoCompartido;
+class BarraPistas;
 class Transaccion;
 class TbvBoton;
 class TbvDBEdit;
@@ -50,7 +51,7 @@ public:
     QPlainTextEdit *memoNotas = nullptr;
     TbvBoton *botonAceptar = nullptr;
     TbvBoton *botonCancelar = nullptr;
-    QList<QPushButton *> pistas;
+    BarraPistas *pistas = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent *evento) override;
@@ -59,12 +60,9 @@ private:
     void construir(const ContextoTrabajo &contexto);
     void almacenElegido(const SeleccionArticulo::Almacen &almacen);
     void articuloElegido(const SeleccionArticulo::Articulo &articulo);
-    void actualizarPistas();
 
     Transaccion &m_transaccion;
     SeleccionArticulo m_seleccion;
-    QWidget *m_ultimaBusqueda = nullptr;
-    QMetaObject::Connection m_conexionFoco;
 };
 
 } // namespace rma

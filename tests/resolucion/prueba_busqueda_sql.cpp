@@ -3,6 +3,7 @@
 #include "resolucion/BusquedaScan.h"
 #include "resolucion/BusquedaScanGenerico.h"
 #include "resolucion/BusquedaSql.h"
+#include "resolucion/BusquedasConfiguradas.h"
 
 #include <gtest/gtest.h>
 
@@ -302,4 +303,44 @@ TEST(BusquedaSql, ModosDeLaVentanaGenerica)
         EXPECT_EQ(s.lista.parametros.value(L("ParBusqueda1")).toString(), L(c.patron));
         EXPECT_EQ(s.lista.lineas.last(), L("ORDER BY ") + L(c.columna));
     }
+}
+
+// A screen's own conditions join the search's query before its ordering, with WHERE or AND as
+// the query already filters or not, in both the window's query and the one without a window.
+TEST(CondicionesBusqueda, SeAnadenAntesDelOrdenConWhereOAnd)
+{
+    struct Caso
+    {
+        QStringList sql;
+        QStringList condiciones;
+        QStringList esperado;
+    };
+    const QString sel = QStringLiteral("SELECT NS.NUMEROSERIE FROM NUMEROSSERIE NS");
+    const QString orden = QStringLiteral("ORDER BY NS.NUMEROSERIE");
+    const QString a = QStringLiteral("NS.ARTICULO = :ParArticulo");
+    const QString b = QStringLiteral("NS.DISPONIBLE = 1");
+    const Caso casos[] = {
+        {{sel, orden}, {a}, {sel, QStringLiteral("WHERE (") + a + QLatin1Char(')'), orden}},
+        {{sel, orden},
+         {a, b},
+         {sel, QStringLiteral("WHERE (") + a + QStringLiteral(") AND (") + b + QLatin1Char(')'),
+          orden}},
+        {{sel, QStringLiteral("  where NS.EMPRESA = 1"), orden},
+         {a},
+         {sel, QStringLiteral("  where NS.EMPRESA = 1"),
+          QStringLiteral("AND (") + a + QLatin1Char(')'), orden}},
+        {{sel}, {a}, {sel, QStringLiteral("WHERE (") + a + QLatin1Char(')')}},
+        {{sel, orden}, {}, {sel, orden}},
+    };
+    for (const Caso &c : casos) {
+        DefinicionBusqueda d;
+        d.SQL = c.sql;
+        d.SQLSinVentana = c.sql;
+        const DefinicionBusqueda r = conCondiciones(d, c.condiciones);
+        EXPECT_EQ(r.SQL, c.esperado);
+        EXPECT_EQ(r.SQLSinVentana, c.esperado);
+    }
+    DefinicionBusqueda sinVentanaPropia;
+    sinVentanaPropia.SQL = {sel, orden};
+    EXPECT_TRUE(conCondiciones(sinVentanaPropia, {a}).SQLSinVentana.isEmpty());
 }

@@ -6,6 +6,7 @@
 #include "app/pantallas/RegistroPantallas.h"
 #include "rma_clientes/pantallas/TFormDatosAsignacion.h"
 #include "rma_clientes/pantallas/TFormListaRMAsDeArticulo.h"
+#include "ui/BarraPistas.h"
 #include "ui/TbvBoton.h"
 #include "ui/TbvDBEdit.h"
 #include "ui/TbvDBEditLookup.h"
@@ -104,7 +105,7 @@ TEST_F(DatosAsignacion, UnaLineaAnadidaConElTecladoSeGrabaYSeLee)
         tab(d->editCodigo);
         EXPECT_EQ(QApplication::focusWidget(), d->editSerie);
         EXPECT_EQ(d->editNombre->text(), QStringLiteral("Pantalla 24 pulgadas"));
-        EXPECT_EQ(d->pistas.at(0)->text(), QStringLiteral("F2 Buscar por Nº Serie"));
+        EXPECT_EQ(d->pistas->boton(0)->text(), QStringLiteral("F2 Buscar por Nº Serie"));
         QTest::keyClicks(d->editSerie, QStringLiteral("sn-nuevo-1"));
         tab(d->editSerie);
         escribir(d->editAveria, QStringLiteral("GOLP"));

@@ -7,6 +7,7 @@
 #include "data/TbvIBDataSet.h"
 #include "rma_clientes/pantallas/TFormNombreArticuloLargo.h"
 #include "rma_clientes/pantallas/TFormSeleccionArticulo.h"
+#include "ui/BarraPistas.h"
 #include "ui/TbvBoton.h"
 #include "ui/TbvDBEdit.h"
 #include "ui/TbvDBEditLookup.h"
@@ -70,7 +71,7 @@ TEST_F(DialogosArticulo, SeleccionDeArticuloConElTecladoSeLeeTrasAceptar)
 
     // The return warehouse by its code.
     ASSERT_EQ(QApplication::focusWidget(), d.editAlmacen);
-    EXPECT_EQ(d.pistas.at(0)->text(), QStringLiteral("F2 Buscar por Código"));
+    EXPECT_EQ(d.pistas->boton(0)->text(), QStringLiteral("F2 Buscar por Código"));
     d.editAlmacen->selectAll();
     QTest::keyClicks(d.editAlmacen, QStringLiteral("SAT"));
     tab(d.editAlmacen);
