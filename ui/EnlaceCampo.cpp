@@ -91,7 +91,13 @@ void EnlaceCampo::mostrar()
     m_mostrando = true;
     const Campo *c = campo();
     const QVariant v = c ? c->valor() : QVariant();
-    m_widget->setEnabled(c != nullptr);
+    if (!c) {
+        m_deshabilitadoSinCampo = m_deshabilitadoSinCampo || m_widget->isEnabled();
+        m_widget->setEnabled(false);
+    } else if (m_deshabilitadoSinCampo) {
+        m_deshabilitadoSinCampo = false;
+        m_widget->setEnabled(true);
+    }
     if (m_adaptador.mostrar) {
         m_adaptador.mostrar(c, v);
     } else if (auto *e = qobject_cast<QLineEdit *>(m_widget.data())) {

@@ -62,6 +62,9 @@ private:
     QString m_campo;
     Adaptador m_adaptador;
     bool m_mostrando = false;
+    // The control was disabled here for want of its field: only that is undone when the field
+    // is back, never a screen's own disabling.
+    bool m_deshabilitadoSinCampo = false;
 };
 
 } // namespace rma

@@ -140,11 +140,11 @@ QStringList textosMenu(QMenu &menu)
 
 TEST_F(VentanaPrincipalPrueba, EntradasSinPantallaDesactivadasHastaQueLaPantallaExiste)
 {
-    QAction *menuRecepcion = accionMenu(QStringLiteral("Recepción Múltiple de RMA de Cliente"));
-    ASSERT_TRUE(menuRecepcion);
-    auto *lateral = buscar<QPushButton>("EntradaRecepcionMultiple");
+    QAction *menuEntregas = accionMenu(QStringLiteral("Entregas SAT a Almacén"));
+    ASSERT_TRUE(menuEntregas);
+    auto *lateral = buscar<QPushButton>("EntradaEntregasSAT");
     ASSERT_TRUE(lateral);
-    EXPECT_FALSE(menuRecepcion->isEnabled());
+    EXPECT_FALSE(menuEntregas->isEnabled());
     EXPECT_FALSE(lateral->isEnabled());
     EXPECT_FALSE(buscar<QPushButton>("GrupoAveriasComunesCabecera")->isEnabled());
     EXPECT_TRUE(accionMenu(QStringLiteral("Créditos"))->isEnabled());
@@ -154,11 +154,11 @@ TEST_F(VentanaPrincipalPrueba, EntradasSinPantallaDesactivadasHastaQueLaPantalla
     // Groups with entries still fold.
     EXPECT_TRUE(buscar<QPushButton>("GrupoRMAClientesCabecera")->isEnabled());
 
-    registrarFalsa(AccionPrincipal::RecepcionMultiple, QStringLiteral("Recepción"));
-    EXPECT_TRUE(menuRecepcion->isEnabled());
+    registrarFalsa(AccionPrincipal::EntregasSAT, QStringLiteral("Entregas"));
+    EXPECT_TRUE(menuEntregas->isEnabled());
     EXPECT_TRUE(lateral->isEnabled());
     lateral->click();
-    EXPECT_EQ(diario, QStringList{QStringLiteral("creada Recepción")});
+    EXPECT_EQ(diario, QStringList{QStringLiteral("creada Entregas")});
 }
 
 TEST_F(VentanaPrincipalPrueba, AbrirDosVecesTraeLaMismaPantallaAlFrente)

@@ -481,3 +481,27 @@ TEST(ControlesBoton, ElGlifoColocaElTextoDondeSePide)
 }
 
 } // namespace
+
+// A screen may disable a bound control (a quantity fixed by a serial) and showing the row again
+// keeps it disabled; what the binding disabled itself for want of its field (a closed table)
+// comes back with the field.
+TEST(EnlaceControles, SoloDevuelveLoQueElMismoDeshabilito)
+{
+    Tabla t;
+    TbvDBEdit fijado;
+    fijado.enlazar(&t.rx, kNombre);
+    TbvDBEdit libre;
+    libre.enlazar(&t.rx, kNombre);
+
+    fijado.setEnabled(false);
+    fijado.enlace()->mostrar();
+    EXPECT_FALSE(fijado.isEnabled());
+
+    t.rx.cerrar();
+    for (TbvDBEdit *e : {&fijado, &libre}) e->enlace()->mostrar();
+    EXPECT_FALSE(libre.isEnabled());
+    t.rx.abrir();
+    for (TbvDBEdit *e : {&fijado, &libre}) e->enlace()->mostrar();
+    EXPECT_TRUE(libre.isEnabled());
+    EXPECT_FALSE(fijado.isEnabled());
+}
