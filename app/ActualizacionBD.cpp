@@ -98,6 +98,7 @@ const QList<PasoActualizacion> &pasosActualizacion()
         {3, 1411115, QStringLiteral("Act. RMA ENE 2014")},
         {4, 1432123, QStringLiteral("Act. Bis. RMA FEB 2014")},
         {5, 1432128, QStringLiteral("Act. RMA OCT 2019")},
+        {6, 1432129, QStringLiteral("Permisos RMA DIC 2026")},
     };
     return pasos;
 }

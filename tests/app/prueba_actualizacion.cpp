@@ -74,10 +74,11 @@ TEST(PasosActualizacion, VersionesNombresYNumeroDeSentencias)
         {127170, "Actualizacion RMA 2012", 9}, {13212, "Act. RMA Febrero 2013", 6},
         {131126, "Act. RMA NOV 2013", 5},      {1411115, "Act. RMA ENE 2014", 2},
         {1432123, "Act. Bis. RMA FEB 2014", 7}, {1432128, "Act. RMA OCT 2019", 27},
+        {1432129, "Permisos RMA DIC 2026", 5},
     };
     const auto &pasos = pasosActualizacion();
-    ASSERT_EQ(pasos.size(), 6);
-    for (int i = 0; i < 6; ++i) {
+    ASSERT_EQ(pasos.size(), 7);
+    for (int i = 0; i < 7; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(pasos[i].numero, i);
         EXPECT_EQ(pasos[i].version, esperados[i].version);
@@ -140,7 +141,7 @@ TEST(ActualizacionBD, BaseNuevaLlegaALaUltimaVersionSinRegistro)
     QTemporaryDir carpeta;
     const ResultadoActualizacion r = actualizar(bd, carpeta.path());
 
-    EXPECT_EQ(r.pasosEjecutados(), 6);
+    EXPECT_EQ(r.pasosEjecutados(), 7);
     for (const auto &p : r.pasos)
         EXPECT_TRUE(p.fallos.isEmpty()) << p.numero << ": " << p.fallos.join(QStringLiteral("\n")).toStdString();
     EXPECT_TRUE(ficherosRegistro(carpeta.path()).isEmpty());
@@ -157,7 +158,14 @@ TEST(ActualizacionBD, BaseNuevaLlegaALaUltimaVersionSinRegistro)
     }
     bd.transaccion().commit();
 
-    // What the steps leave behind.
+    // What the steps leave behind. Every user may run the module's procedures, not only the
+    // administrator who created them.
+    EXPECT_EQ(contar(bd, QStringLiteral(
+                             "SELECT COUNT(*) FROM RDB$USER_PRIVILEGES WHERE RDB$USER = 'PUBLIC' "
+                             "AND RDB$PRIVILEGE = 'X' AND RDB$RELATION_NAME IN "
+                             "('PRINSERTARLINEARMACLIENTE', 'PRINSERTARRMACLIENTE', "
+                             "'PRINSERTARMOVENTRADARMAPRO', 'PRRMACLIENTEPESOALBARAN_AUX')")),
+              4);
     EXPECT_EQ(contar(bd, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS "
                                         "WHERE RDB$RELATION_NAME = 'PERMISOS_USUARIOS_RMA'")),
               1);
@@ -363,7 +371,7 @@ TEST(ActualizacionBD, SinCarpetaParaElRegistroLaActualizacionSigue)
     ASSERT_EQ(r.pasos[1].fallos.size(), 1);
     EXPECT_TRUE(r.pasos[1].rutaRegistro.isEmpty());
     EXPECT_FALSE(r.pasos[1].errorRegistro.isEmpty());
-    EXPECT_EQ(contar(bd, QStringLiteral("SELECT COUNT(*) FROM BDNV")), 6);
+    EXPECT_EQ(contar(bd, QStringLiteral("SELECT COUNT(*) FROM BDNV")), 7);
 }
 
 TEST(ActualizacionBD, SinConexionPosibleElErrorLlegaAlArranque)
