@@ -1,0 +1,121 @@
+#pragma once
+
+#include "data/Importe.h"
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace rma {
+
+struct ContextoTrabajo;
+class Transaccion;
+
+// The internal customer RMA made out to the company itself (its own customer), into which a
+// credited unit goes: one header (PRINSERTARCABECERARMACLIENTE) and one line
+// (PRGENERARLINEARMACLIENTE).
+struct DatosRMAInterno
+{
+    int clienteEmpresa = 0; // the customer that stands for the company (EmpresaCliente)
+    int serie = 1;          // customer RMA series (SerieRMACliente)
+    int diasValidez = 15;   // the RMA's limit date is today plus these days
+    int almacenEntrada = 0;
+    int almacenSalida = 0;
+    int articulo = 0;
+    Importe cantidad = Importe::entero(1);
+    int serieFactura = 0; // the returned unit's sale: invoice series, serial id, invoice
+    int numeroSerie = 0;
+    int numeroFactura = 0;
+    QDate fechaGarantiaVenta; // warranty and manufacturer flags: today is before this date
+    QString detalleAveria;
+    int averia = 0;
+    int localizacion = 0;
+};
+
+// What is left once the internal RMA exists.
+struct RMAInterno
+{
+    int idCabecera = 0;
+    int numero = 0;
+    QString codigo; // RMAASIGNADO
+};
+
+// Everything the credit delivery note of one solved customer RMA line needs.
+struct DatosAbono
+{
+    // --- The customer RMA's header.
+    QString nif;        // the note's customer is the first one (by code) with this tax id
+    QString referencia; // REFERENCIA, " - ", RMAASIGNADO: the note's reference (first 25)
+
+    // --- The RMA line.
+    int articuloEntrada = 0; // ARTICULOENTRADA; 0 = none: the note gets no line
+    QString nombreArticulo;  // ARTENOMBRE
+    Importe cantidad;        // CANTIDADENTRADA1: the note line carries it negative
+    int almacenEntrada = 0;  // ALMACENENTRADA
+    int numeroSerie = 0;     // NUMSERIEENTRADA; > 0: textoNumeroSerie goes with the note line
+    QString textoNumeroSerie;
+
+    // --- The credit, as the solution screen worked it out.
+    Importe precio;        // unit price
+    Importe porcentajeIva; // 0: the note applies no VAT
+    Importe porcentajeRecargo;
+    Importe importeIva; // VAT and surcharge amounts of the line (positive)
+    Importe importeRecargo;
+    Importe precioCosto; // cost of the credited quantity
+    int idTablaIva = 0;
+
+    // --- Destination.
+    int serieDocumento = 0;               // credit series (IdSerieDocumentoAbono)
+    int empresaDestino = 0;               // 0 = the first company of the working group
+    bool solicitarEmpresaDestino = false; // preference EmpresaDestino: ask before the header
+
+    // With a value, the internal RMA is made in the same unit as the note.
+    std::optional<DatosRMAInterno> rmaInterno;
+};
+
+// The company and series a credit note goes to, as the company/branch chooser shows them.
+struct DestinoAbono
+{
+    int empresa = 0;
+    int serieDocumento = 0;
+};
+
+// Writes the credit delivery note ("Albarán de Abono") of a solved customer RMA line through
+// the suite's procedures: header, line, totals, the serial number of the line and, when asked,
+// the internal RMA. All of it runs in one unit of work nested in the caller's: it is saved
+// together with the rest of the solution or not at all, and nothing here commits on its own.
+class AlbaranAbono
+{
+public:
+    AlbaranAbono(Transaccion &transaccion, const ContextoTrabajo &contexto);
+
+    // Windows a later screen plugs in; without them the user is told the step is not
+    // available.
+    //  - company/branch chooser: the destination proposed, the one chosen (nullopt: closed,
+    //    the proposal stands);
+    std::function<std::optional<DestinoAbono>(const DestinoAbono &propuesto)>
+        cambioEmpresaDelegacion;
+    //  - quick customer creation for the destination company and the RMA's tax id: the new
+    //    customer's id, 0 when closed without creating one.
+    std::function<int(int empresaDestino, const QString &nif)> altaRapidaCliente;
+
+    // Makes the note and returns its IDALBARANESVENTA. Throws (and leaves nothing written)
+    // when any step fails, when the database refuses the header, or when there is no customer
+    // to make it out to (the user has been told; OperacionAbortada).
+    int Generar(const DatosAbono &datos);
+
+    // The internal RMA alone (Generar makes it when DatosAbono::rmaInterno has a value).
+    RMAInterno CrearRMAInterno(const DatosRMAInterno &datos);
+
+    // The destination company the last note went to.
+    int empresaDestino() const { return m_empresaDestino; }
+
+private:
+    Transaccion &m_transaccion;
+    const ContextoTrabajo &m_contexto;
+    int m_empresaDestino = 0;
+};
+
+} // namespace rma
