@@ -30,14 +30,17 @@ void registrarPantallasModulo(RegistroPantallas &registro)
                                          *ContextoTrabajo::actual(), anadiendo,
                                          QApplication::activeWindow());
             dialogo.exec();
+            return dialogo.asignacion().estado.ultimaLineaGrabada;
         };
     };
     dialogos.anadirLinea = lineaRMA(true);
-    dialogos.modificarLinea = lineaRMA(false);
+    dialogos.modificarLinea = [lineaRMA](int cabecera, int linea) {
+        lineaRMA(false)(cabecera, linea);
+    };
     // The reception of the current line; the screen reads the RMA again afterwards.
     dialogos.recepcion = [](int) {
-        TFormRecepcionProducto dialogo(*TDatosRMAClientes::instancia(),
-                                       *ContextoTrabajo::actual(), QApplication::activeWindow());
+        TFormRecepcionProducto dialogo(*TDatosRMAClientes::instancia(), *ContextoTrabajo::actual(),
+                                       QApplication::activeWindow());
         dialogo.exec();
     };
     registro.registrar(AccionPrincipal::RecepcionMultiple, [](QWidget *padre) -> QWidget * {

@@ -40,7 +40,8 @@ class TbvRadioGroup;
 // reads the RMA again when they close.
 struct DialogosRMAClientes
 {
-    std::function<void(int idCabecera, int idLinea)> anadirLinea;
+    // The line dialog adding a line; it answers the id of the line it saved (0: none).
+    std::function<int(int idCabecera, int idLinea)> anadirLinea;
     // The same window on the current line: its received article, serial and fault.
     std::function<void(int idCabecera, int idLinea)> modificarLinea;
     std::function<void(int idLinea)> recepcion;

@@ -105,14 +105,19 @@ void TFormMantenimientoRMAClientes::Anadir()
 {
     if (!m_reglas.permitirOperacionLinea(permisosAnadir(), true)) return;
     if (!m_reglas.puedeAnadir() || !confirmarCabecera()) return;
-    AnadiendoLinea = true;
     const DialogosRMAClientes &d = DialogosRMAClientes::instalados();
-    const int cabecera = idCabecera();
-    operacionLinea(
-        d.anadirLinea ? std::function<void(int)>([&](int linea) { d.anadirLinea(cabecera, linea); })
-                      : std::function<void(int)>(),
-        0);
+    if (!d.anadirLinea) {
+        DialogosRMAClientes::avisarNoDisponible();
+        return;
+    }
+    AnadiendoLinea = true;
+    const int nueva = d.anadirLinea(idCabecera(), 0);
     AnadiendoLinea = false;
+    // The RMA is read again and the new line is the current one.
+    ejecutarInformando([&] {
+        CargarRMAActual();
+        volverALinea(nueva);
+    });
 }
 
 void TFormMantenimientoRMAClientes::ModificarArticuloRecibido()

@@ -148,8 +148,9 @@ TEST_F(DatosAsignacion, UnaLineaAnadidaConElTecladoSeGrabaYSeLee)
                   .value(0)
                   .toString(),
               QStringLiteral("No enciende"));
-    // The screen shows the RMA again with its two lines.
+    // The screen shows the RMA again with its two lines, on the new one.
     EXPECT_EQ(e->lineas().recuento(), 2);
+    EXPECT_EQ(e->lineas().campo(QStringLiteral("LINEA")).comoEntero(), 2);
 }
 
 // The pop-up item of the lines opens the dialog on the current line with its article, name
