@@ -13,6 +13,26 @@ namespace rma {
 struct ContextoTrabajo;
 class Transaccion;
 
+// What the user reads when a credit note cannot be made.
+namespace TextosAlbaranAbono {
+inline const QString NoDisponible =
+    QStringLiteral("Esta operación todavía no está disponible en esta versión del módulo.");
+// %1: the tax id of the RMA.
+inline const QString SinCliente =
+    QStringLiteral("No existe ningún cliente con el NIF \"%1\" y no se ha dado de alta "
+                   "ninguno.\nNo se ha generado el Albarán de Abono ni se ha guardado la "
+                   "solución.");
+inline const QString ClienteRechazado =
+    QStringLiteral("La base de datos ha rechazado el Albarán de Abono porque su cliente no "
+                   "existe en el fichero de clientes.\nNo se ha guardado la solución.");
+// %1: the company id.
+inline const QString SinEmpresa =
+    QStringLiteral("La empresa %1 no pertenece al grupo de empresas de trabajo.\nNo se ha "
+                   "generado el Albarán de Abono.");
+inline const QString ErrorCabeceraRMA = QStringLiteral("Error en prGenerarCabeceraRMACliente");
+inline const QString ErrorLineaRMA = QStringLiteral("Error en prGenerarLineaRMACliente");
+} // namespace TextosAlbaranAbono
+
 // The internal customer RMA made out to the company itself (its own customer), into which a
 // credited unit goes: one header (PRINSERTARCABECERARMACLIENTE) and one line
 // (PRGENERARLINEARMACLIENTE).
@@ -109,13 +129,25 @@ public:
     // The internal RMA alone (Generar makes it when DatosAbono::rmaInterno has a value).
     RMAInterno CrearRMAInterno(const DatosRMAInterno &datos);
 
-    // The destination company the last note went to.
-    int empresaDestino() const { return m_empresaDestino; }
+    // The destination (company and series) the last note went to: the chooser's series stays
+    // for the rest of the working context.
+    int empresaDestino() const { return m_destino.empresa; }
+    DestinoAbono destino() const { return m_destino; }
+    // The internal RMA the last Generar made (empty when it was not asked for).
+    std::optional<RMAInterno> rmaInterno() const { return m_rmaInterno; }
 
 private:
+    DestinoAbono elegirDestino(const DatosAbono &datos);
+    int buscarCliente(const QString &nif);
+    int insertarCabecera(const DatosAbono &datos, int cliente);
+    void insertarLinea(const DatosAbono &datos, int idAlbaran);
+    void calcular(int idAlbaran);
+    void insertarNumeroSerie(const QString &texto, int idLinea);
+
     Transaccion &m_transaccion;
     const ContextoTrabajo &m_contexto;
-    int m_empresaDestino = 0;
+    DestinoAbono m_destino;
+    std::optional<RMAInterno> m_rmaInterno;
 };
 
 } // namespace rma
