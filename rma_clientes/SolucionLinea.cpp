@@ -1,0 +1,1028 @@
+#include "rma_clientes/SolucionLinea.h"
+
+#include "contexto/ContextoTrabajo.h"
+#include "contexto/Preferencias.h"
+#include "data/Mensajes.h"
+#include "data/Sentencia.h"
+#include "data/Transaccion.h"
+#include "data/UnidadDeTrabajo.h"
+#include "resolucion/CreacionNumeroSerie.h"
+#include "resolucion/OperacionesSerie.h"
+#include "resolucion/OperacionesStock.h"
+#include "resolucion/ProcedimientoStockLinea.h"
+#include "rma_clientes/AsignacionLinea.h"
+#include "rma_clientes/RecepcionLinea.h"
+#include "rma_clientes/TDatosRMAClientes.h"
+
+#include <QLocale>
+#include <QPointer>
+
+#include <cstdlib>
+#include <utility>
+
+namespace rma {
+
+namespace {
+
+namespace T = TiposSolucion;
+
+bool esUno(const QString &tipo, std::initializer_list<QString> tipos)
+{
+    for (const QString &t : tipos)
+        if (tipo == t) return true;
+    return false;
+}
+
+bool reposicionOCambio(const QString &tipo)
+{
+    return esUno(tipo, {T::Reposicion, T::Cambio});
+}
+
+QVariant idONulo(int id)
+{
+    return id > 0 ? QVariant(id) : QVariant();
+}
+
+// Display-only columns of the lines dataset (joined names) take the value when they can.
+void mostrar(TbvIBDataSet &ds, const char *campo, const QVariant &valor)
+{
+    Campo *c = ds.buscarCampo(QString::fromLatin1(campo));
+    if (!c) return;
+    try {
+        c->fijarValor(valor);
+    } catch (const std::exception &) {
+        // A read-only joined column: the screen shows the value itself.
+    }
+}
+
+std::int64_t potencia10(int n)
+{
+    std::int64_t p = 1;
+    for (int i = 0; i < n; ++i)
+        p *= 10;
+    return p;
+}
+
+// a / b to `escala` decimals, halves away from zero.
+std::int64_t dividirRedondeando(std::int64_t a, std::int64_t b)
+{
+    if (b == 0) return 0;
+    const bool negativo = (a < 0) != (b < 0);
+    const std::int64_t na = std::llabs(a), nb = std::llabs(b);
+    std::int64_t q = na / nb;
+    if ((na % nb) * 2 >= nb) ++q;
+    return negativo ? -q : q;
+}
+
+// A value of the database as an exact decimal (DOUBLE PRECISION columns come as double).
+Numerico numerico(const QVariant &v)
+{
+    if (v.isNull()) return {0, 0};
+    if (v.metaType() == QMetaType::fromType<Numerico>()) return v.value<Numerico>();
+    return SolucionLinea::numericoDesdeDouble(v.toDouble());
+}
+
+Numerico porCien(const Numerico &n)
+{
+    return {n.unidades, n.escala + 2};
+}
+
+// The line as the database has it, for the steps that follow its post.
+struct FilaLinea
+{
+    int cabecera = 0;
+    int articuloEntrada = 0;
+    int almacenEntrada = 0;
+    int serieEntrada = 0;
+    int serieNueva = 0;
+    double cantidadEntrada = 0;
+    int recepcionado = 0;
+    int generadoEntrada = 0;
+    int movSalida = 0;
+    int almacenAveriado = 0;
+    int fabricante = 0;
+    bool enlazadaProveedor = false;
+    int averia = 0;
+    int localizacion = 0;
+    QString notas;
+};
+
+FilaLinea leerFila(Transaccion &t, int idLinea)
+{
+    const QVector<QVariant> f = Sentencia::ejecutarUna(
+        t,
+        QStringLiteral(
+            "SELECT CABRMA, ARTICULOENTRADA, ALMACENENTRADA, NUMSERIEENTRADA, NUMSERIENUEVO,\n"
+            "  CANTIDADENTRADA1, RECEPCIONADOENALMACEN, GENERADOMOVALMACENENTRADA, MOVSALIDA,\n"
+            "  ALMACENPRODUCTOTERMINADO, FABRICANTE, IDCABRMAPRO, LINEARMAPRO, AVERIA,\n"
+            "  LOCALIZACION, DETALLEREPARACION\n"
+            "FROM LINEASRMACLIENTES WHERE (IDLINRMA = :IDLINRMA)"),
+        {{QStringLiteral("IDLINRMA"), idLinea}});
+    FilaLinea r;
+    r.cabecera = f.value(0).toInt();
+    r.articuloEntrada = f.value(1).toInt();
+    r.almacenEntrada = f.value(2).toInt();
+    r.serieEntrada = f.value(3).toInt();
+    r.serieNueva = f.value(4).toInt();
+    r.cantidadEntrada = f.value(5).toDouble();
+    r.recepcionado = f.value(6).toInt();
+    r.generadoEntrada = f.value(7).toInt();
+    r.movSalida = f.value(8).toInt();
+    r.almacenAveriado = f.value(9).toInt();
+    r.fabricante = f.value(10).toInt();
+    r.enlazadaProveedor = f.value(11).toInt() != 0 || f.value(12).toInt() != 0;
+    r.averia = f.value(13).toInt();
+    r.localizacion = f.value(14).toInt();
+    r.notas = f.value(15).toString();
+    return r;
+}
+
+} // namespace
+
+SolucionLinea::SolucionLinea(TDatosRMAClientes &datos, ContextoTrabajo &contexto)
+    : m_datos(datos), m_contexto(contexto)
+{
+}
+
+// ---------------------------------------------------------------------------------- pure rules
+
+QString SolucionLinea::estadoArticulo(const QString &tipo)
+{
+    if (esUno(tipo, {T::Reposicion, T::Cambio, T::Reparado})) return QStringLiteral("X");
+    if (esUno(tipo, {T::Abonado, T::SinArreglo, T::SinAveria})) return QStringLiteral("S");
+    return {};
+}
+
+QString SolucionLinea::textoPanel(const QString &tipo)
+{
+    if (tipo == T::Reposicion) return QStringLiteral("Reposición por un Artículo Igual");
+    if (tipo == T::Cambio) return QStringLiteral("Cambio por un Artículo distinto");
+    if (tipo == T::Reparado) return QStringLiteral("Reparado el mismo Artículo");
+    if (tipo == T::Abonado) return QStringLiteral("   ABONADO");
+    if (tipo == T::SinArreglo) return TextosSolucion::SinArreglo;
+    if (tipo == T::SinAveria) return TextosSolucion::SinAveria;
+    return {};
+}
+
+Numerico SolucionLinea::redondearImporte(const Numerico &importe)
+{
+    return importe.conEscala(2);
+}
+
+Numerico SolucionLinea::numericoDesdeDouble(double valor)
+{
+    // The shortest text that reads back as the same double is the decimal that was stored.
+    const QString texto = QString::number(valor, 'f', QLocale::FloatingPointShortest);
+    if (const auto n = Numerico::desdeTexto(texto)) return *n;
+    return Numerico::desdeDouble(valor, 6);
+}
+
+Numerico SolucionLinea::multiplicar(const Numerico &a, const Numerico &b)
+{
+    return {a.unidades * b.unidades, a.escala + b.escala};
+}
+
+SolucionLinea::DatosAbono SolucionLinea::completarAbono(DatosAbono abono,
+                                                        const Numerico &importeAbono,
+                                                        double cantidadEntrada)
+{
+    if (abono.precioAbono.unidades == 0) {
+        const Numerico importe = redondearImporte(importeAbono);
+        if (cantidadEntrada > 0) {
+            const Numerico q = numericoDesdeDouble(cantidadEntrada);
+            // importe / q to 2 decimals: (I * 10^(2 + sq - si)) / Q.
+            const int exponente = 2 + q.escala - importe.escala;
+            std::int64_t numerador = importe.unidades;
+            std::int64_t denominador = q.unidades;
+            if (exponente >= 0)
+                numerador *= potencia10(exponente);
+            else
+                denominador *= potencia10(-exponente);
+            abono.precioAbono = {dividirRedondeando(numerador, denominador), 2};
+        } else {
+            abono.precioAbono = importe;
+        }
+    }
+    abono.importeIva =
+        redondearImporte(porCien(multiplicar(abono.precioAbono, abono.porcentajeIva)));
+    abono.importeRecargo =
+        redondearImporte(porCien(multiplicar(abono.precioAbono, abono.porcentajeRecargo)));
+    return abono;
+}
+
+bool SolucionLinea::teclaImporteValida(QChar tecla)
+{
+    return (tecla >= QLatin1Char('0') && tecla <= QLatin1Char('9')) || tecla == QLatin1Char('\b') ||
+           tecla == QLatin1Char(',');
+}
+
+std::optional<Numerico> SolucionLinea::importeDesdeTexto(const QString &texto)
+{
+    for (const QChar c : texto)
+        if (!teclaImporteValida(c)) return std::nullopt;
+    if (texto.count(QLatin1Char(',')) > 1) return std::nullopt;
+    return Numerico::desdeTexto(texto);
+}
+
+QString SolucionLinea::formatearImporteAbono(const Numerico &importe)
+{
+    // "#,##": whole units with the thousands separator; the halves go away from zero.
+    const std::int64_t unidades = importe.conEscala(0).unidades;
+    QString digitos = QString::number(std::llabs(unidades));
+    for (qsizetype i = digitos.size() - 3; i > 0; i -= 3)
+        digitos.insert(i, QLatin1Char('.'));
+    return unidades < 0 ? QStringLiteral("-") + digitos : digitos;
+}
+
+SolucionLinea::TextoDocumento SolucionLinea::textoDocumentoGenerado(const QString &codigoSerie,
+                                                                    qint64 numero)
+{
+    return {QStringLiteral("Serie: ") + codigoSerie,
+            QStringLiteral("Nº ") + QString::number(numero)};
+}
+
+SolucionLinea::TextoDocumento SolucionLinea::textoDocumentoGenerado(bool proveedor, qint64 numero)
+{
+    const Preferencias &p = m_datos.preferencias();
+    const QVector<QVariant> f = Sentencia::ejecutarUna(
+        m_datos.transaccion(),
+        QStringLiteral("SELECT CODIGO FROM SERIESDOCUMENTOS WHERE (IDSERIESDOCUMENTOS = :ID)"),
+        {{QStringLiteral("ID"), proveedor ? p.SerieP : p.SerieC}});
+    return textoDocumentoGenerado(f.value(0).toString(), numero);
+}
+
+// ---------------------------------------------------------------------------------- helpers
+
+bool SolucionLinea::lineaEnEdicion() const
+{
+    return m_datos.IBDSETLineasRMAClientes.enEdicion();
+}
+
+void SolucionLinea::ponerLineaEnEdicion()
+{
+    TbvIBDataSet &l = m_datos.IBDSETLineasRMAClientes;
+    if (!l.enEdicion()) l.editar();
+}
+
+bool SolucionLinea::clientePropio() const
+{
+    const TbvIBDataSet &c = m_datos.IBDSETCabeceraRMAClientes;
+    return RecepcionLinea::esClientePropio(c.campo("CLIENTE").comoEntero(),
+                                           c.campo("CLIENTEOCASIONALSN").comoEntero(),
+                                           m_datos.preferencias().EmpresaCliente);
+}
+
+double SolucionLinea::stockDe(int idArticulo, int idAlmacen)
+{
+    const QVector<QVariant> f = Sentencia::ejecutarUna(
+        m_datos.transaccion(),
+        QStringLiteral("SELECT STOCKACTUAL1 FROM ARTICULOSALMACEN\n"
+                       "WHERE (ARTICULOCARACTERISTICA = :ARTICULO) AND (ALMACEN = :ALMACEN)"),
+        {{QStringLiteral("ARTICULO"), idArticulo}, {QStringLiteral("ALMACEN"), idAlmacen}});
+    return f.value(0).toDouble();
+}
+
+int SolucionLinea::cantidadDe(const QString &texto) const
+{
+    // A quantity that is not a number takes the line's, and 0 becomes 1, as when the field is
+    // left: the stock steps never stop halfway on a conversion error.
+    if (texto.trimmed().isEmpty()) return estado.cantidad;
+    bool ok = false;
+    const int n = texto.trimmed().toInt(&ok);
+    if (ok) return n;
+    const int linea = m_datos.IBDSETLineasRMAClientes.campo("CANTIDADNUEVO1").comoEntero();
+    return linea == 0 ? 1 : linea;
+}
+
+// ---------------------------------------------------------------------------------- opening
+
+SolucionLinea::DatosApertura SolucionLinea::Abrir()
+{
+    TbvIBDataSet &l = m_datos.IBDSETLineasRMAClientes;
+    const bool proveedor = estado.proveedor;
+    const QString tipo = estado.tipoSolucion;
+    estado = Estado{};
+    estado.proveedor = proveedor;
+    estado.stockControladoSN = proveedor;
+    estado.tipoSolucion = tipo;
+    DatosApertura r;
+    r.serieMayusculas = m_datos.preferencias().ActivarControlNumerosDeSerie == 1;
+    r.nombreArticulo = l.campo("NOMBREARTICULO").comoTexto();
+    r.numeroSerie = l.campo("NUMENUMEROSERIE").comoTexto();
+    estado.idLinea = proveedor ? 0 : l.campo("IDLINRMA").comoEntero();
+    estado.idAlmacenEntrada = l.campo("ALMACENENTRADA").comoEntero();
+    estado.idAlmacenSalida = estado.idAlmacenEntrada;
+    if (l.estado() != EstadoConjunto::Edicion && l.estado() != EstadoConjunto::Insercion)
+        l.editar();
+    // The exit warehouse starts as the entry one.
+    r.codigoAlmacenSalida = l.campo("CODIGOALMACENENTRADA").comoTexto();
+    r.nombreAlmacenSalida = l.campo("NOMBREALMACENENTRADA").comoTexto();
+    l.campo("ALMACENDEVOLUCION").fijarValor(idONulo(estado.idAlmacenEntrada));
+    mostrar(l, "CODIGOALMACENDEVOLUCION", r.codigoAlmacenSalida);
+    mostrar(l, "NOMBREALMACENDEVOLUCION", r.nombreAlmacenSalida);
+    return r;
+}
+
+SolucionLinea::DatosApertura SolucionLinea::AbrirDesdeProveedor(const QString &tipoSolucion)
+{
+    estado.proveedor = true;
+    estado.tipoSolucion = tipoSolucion;
+    DatosApertura r = Abrir();
+    TbvIBDataSet &l = m_datos.IBDSETLineasRMAClientes;
+    if (!tipoSolucion.isEmpty()) {
+        l.campo("TIPOSOLUCION").fijarValor(tipoSolucion);
+        l.campo("ESTADOARTICULO").fijarValor(estadoArticulo(tipoSolucion));
+        l.campo("FECHADEVOLUCION").fijarValor(QDateTime::currentDateTime());
+    }
+    estado.cantidad = l.campo("CANTIDADNUEVO1").comoEntero();
+    return r;
+}
+
+// ---------------------------------------------------------------------------------- solutions
+
+void SolucionLinea::fechaYTipo(const QString &tipo)
+{
+    TbvIBDataSet &l = m_datos.IBDSETLineasRMAClientes;
+    ponerLineaEnEdicion();
+    l.campo("FECHADEVOLUCION").fijarValor(QDateTime::currentDateTime());
+    l.campo("TIPOSOLUCION").fijarValor(tipo);
+    l.campo("ESTADOARTICULO").fijarValor(estadoArticulo(tipo));
+    estado.tipoSolucion = tipo;
+}
+
+void SolucionLinea::almacenDevolucionPorDefecto()
+{
+    TbvIBDataSet &l = m_datos.IBDSETLineasRMAClientes;
+    if (l.campo("ALMACENDEVOLUCION").comoEntero() == 0)
+        l.campo("ALMACENDEVOLUCION").fijarValor(idONulo(estado.idAlmacenSalida));
+}
+
+void SolucionLinea::almacenSalidaReposicion()
+{
+    TbvIBDataSet &l = m_datos.IBDSETLineasRMAClientes;
+    if (l.campo("RECEPCIONADOENALMACEN").comoEntero() == 0 && !clientePropio() &&
+        l.campo("ALMACENSALIDA").comoEntero() == 0)
+        l.campo("ALMACENSALIDA").fijarValor(idONulo(estado.idAlmacenSalida));
+}
+
+bool SolucionLinea::almacenAveriadoPorDefecto()
+{
+    const Preferencias &p = m_datos.preferencias();
+    if (p.AlmacenProductoTerminadoSN == 0) return false;
+    if (p.Almacen_ProductoAveriado > 0) {
+        TbvIBDataSet &l = m_datos.IBDSETLineasRMAClientes;
+        l.campo("ALMACENPRODUCTOTERMINADO").fijarValor(p.Almacen_ProductoAveriado);
+        mostrar(l, "CODIGOALMACENPRODTERMINADO", p.CodigoAlmacen_ProductoAveriado);
+        mostrar(l, "NOMBREALMACENPRODTERMINADO", p.NombreAlmacen_ProductoAveriado);
+    }
+    return true;
+}
+
+SolucionLinea::ResultadoStock SolucionLinea::ComprobarStock(int idArticulo)
+{
+    ResultadoStock r;
+    r.stock = stockDe(idArticulo, estado.idAlmacenSalida);
+    if (r.stock > 0) {
+        estado.stockControladoSN = true;
+        r.cantidadHabilitada = true;
+        r.cantidadTexto = QStringLiteral("1");
+    } else {
+        estado.stockControladoSN = false;
+        r.cantidadTexto = QStringLiteral("0");
+        MostrarAvisoSimple(TextosSolucion::StockDisponible + QString::number(r.stock) +
+                           QStringLiteral("    "));
+    }
+    return r;
+}
+
+SolucionLinea::Controles SolucionLinea::ElegirSolucion(const QString &tipo)
+{
+    Controles r;
+    TbvIBDataSet &l = m_datos.IBDSETLineasRMAClientes;
+    if (estadoArticulo(tipo).isEmpty() || tipo == estado.tipoSolucion) return r;
+    if (l.estado() == EstadoConjunto::Insercion) {
+        if (tipo == T::SinAveria) MostrarAvisoSimple(TextosSolucion::VerificarCambios);
+        if (esUno(tipo, {T::SinArreglo, T::SinAveria})) return r;
+    }
+    fechaYTipo(tipo);
+    r.realizada = true;
+    r.panel = textoPanel(tipo);
+    const int articuloEntrada = l.campo("ARTICULOENTRADA").comoEntero();
+
+    if (tipo == T::Reposicion) {
+        r.almacenSalidaEditable = true;
+        l.campo("ARTICULONUEVO").fijarValor(idONulo(articuloEntrada));
+        almacenDevolucionPorDefecto();
+        l.campo("CANTIDADNUEVO1").fijarValor(l.campo("CANTIDADENTRADA1").valor());
+        almacenSalidaReposicion();
+        const ResultadoStock s = ComprobarStock(articuloEntrada);
+        r.cantidadHabilitada = s.cantidadHabilitada;
+        r.cantidadTexto = s.cantidadTexto;
+        r.mostrarAlmacenAveriado = almacenAveriadoPorDefecto();
+        r.serieHabilitada = true;
+        estado.articuloEnvio = articuloEntrada;
+        const QVector<QVariant> a = Sentencia::ejecutarUna(
+            m_datos.transaccion(),
+            QStringLiteral("SELECT NUMEROSSERIE FROM ARTICULOS WHERE (IDARTICULOS = :ID)"),
+            {{QStringLiteral("ID"), articuloEntrada}});
+        if (a.value(0).toInt() == 1 && !l.campo("NUMSERIEENTRADA").esNulo()) {
+            r.focoSerie = true;
+            estado.numeroSerieSN = true;
+        }
+        l.campo("SELECCIONARARTICULO").fijarValor(1);
+    } else if (tipo == T::Cambio) {
+        r.almacenSalidaEditable = true;
+        almacenDevolucionPorDefecto();
+        almacenSalidaReposicion();
+        r.mostrarAlmacenAveriado = almacenAveriadoPorDefecto();
+        r.articuloEditable = true;
+        r.focoArticulo = true;
+    } else if (tipo == T::Reparado) {
+        estado.stockControladoSN = true;
+        l.campo("ARTICULONUEVO").fijarValor(idONulo(articuloEntrada));
+        l.campo("NUMSERIENUEVO").fijarValor(l.campo("NUMSERIEENTRADA").valor());
+        l.campo("NUMLOTENUEVO").fijarValor(l.campo("NUMLOTEENTRADA").valor());
+        l.campo("CANTIDADNUEVO1").fijarValor(l.campo("CANTIDADSALIDA1").valor());
+        r.cantidadTexto = l.campo("CANTIDADENTRADA1").comoTexto();
+        almacenDevolucionPorDefecto();
+        r.focoNotas = true;
+    } else if (tipo == T::Abonado) {
+        estado.stockControladoSN = true;
+        r.soloNotas = true;
+        l.campo("SELECCIONARARTICULO").fijarValor(1);
+        if (lineaEnEdicion()) l.campo("DETALLEREPARACION").fijarValor(TextosSolucion::TextoAbonado);
+        r.mostrarImporteAbono = !l.campo("NUMSERIEENTRADA").esNulo();
+        almacenAveriadoPorDefecto();
+        if (lineaEnEdicion()) buscarPrecioAbono();
+    } else {
+        estado.stockControladoSN = true;
+        l.campo("ARTICULONUEVO").fijarValor(idONulo(articuloEntrada));
+        l.campo("NUMSERIENUEVO").fijarValor(l.campo("NUMSERIEENTRADA").valor());
+        l.campo("CANTIDADNUEVO1").fijarValor(l.campo("CANTIDADSALIDA1").valor());
+        estado.cantidad = l.campo("CANTIDADNUEVO1").comoEntero();
+        r.soloNotas = true;
+        if (lineaEnEdicion()) l.campo("DETALLEREPARACION").fijarValor(textoPanel(tipo));
+    }
+    return r;
+}
+
+void SolucionLinea::buscarPrecioAbono()
+{
+    TbvIBDataSet &c = m_datos.IBDSETCabeceraRMAClientes;
+    TbvIBDataSet &l = m_datos.IBDSETLineasRMAClientes;
+    Transaccion &t = m_datos.transaccion();
+    // 1. The sale of that very unit.
+    QVector<QVariant> venta = Sentencia::ejecutarUna(
+        t,
+        QStringLiteral(
+            "SELECT L.IMPORTELINEA, L.CANTIDADSTOCK1, L.PRECIO, L.MOVIMIENTOALMACEN, "
+            "L.PORCENTAJEIVA, L.PORCENTAJERECARGO, L.PRECIOMEDIOCOSTE, L.IVA, S.CODIGO, A.NUMERO, "
+            "A.FECHAALBARAN FROM NUMEROSSERIE N INNER JOIN MOVIMIENTOSNUMEROSSERIE MNS ON "
+            "(N.IDNUMEROSSERIE = MNS.NUMEROSERIE) LEFT OUTER JOIN LINEASALBARANVENTA L ON "
+            "(MNS.MOVIMIENTOALMACEN = L.MOVIMIENTOALMACEN) INNER JOIN ALBARANESVENTA A ON "
+            "(L.ALBARANVENTA = A.IDALBARANESVENTA) INNER JOIN SERIESDOCUMENTOS S ON "
+            "(A.SERIEDOCUMENTO = S.IDSERIESDOCUMENTOS) WHERE (N.IDNUMEROSSERIE = "
+            ":ParIdNumeroSerie) AND (L.MOVIMIENTOALMACEN IS NOT NULL)"),
+        {{QStringLiteral("ParIdNumeroSerie"), l.campo("NUMSERIEENTRADA").valor()}});
+    // 2. Otherwise the customer's latest sale of the article.
+    if (venta.value(3).toInt() == 0) {
+        venta = Sentencia::ejecutarUna(
+            t,
+            QStringLiteral(
+                "SELECT FIRST 1 L.IMPORTELINEA, L.CANTIDADSTOCK1, L.PRECIO, L.MOVIMIENTOALMACEN, "
+                "L.PORCENTAJEIVA, L.PORCENTAJERECARGO, L.PRECIOMEDIOCOSTE, L.IVA, S.CODIGO, "
+                "A.NUMERO, A.FECHAALBARAN FROM LINEASALBARANVENTA L INNER JOIN ALBARANESVENTA A "
+                "ON (L.ALBARANVENTA = A.IDALBARANESVENTA) INNER JOIN SERIESDOCUMENTOS S ON "
+                "(A.SERIEDOCUMENTO = S.IDSERIESDOCUMENTOS) WHERE (L.ARTICULO = :ParIdArticulo) "
+                "AND ((A.CLIENTE = :ParIdCliente) OR (A.NIFCLIENTE = :ParNifCliente)) ORDER BY "
+                "A.FECHAALBARAN DESC"),
+            {{QStringLiteral("ParIdArticulo"), l.campo("ARTICULOENTRADA").valor()},
+             {QStringLiteral("ParIdCliente"), c.campo("CLIENTE").valor()},
+             {QStringLiteral("ParNifCliente"), c.campo("NIF").valor()}});
+    }
+    // 3.
+    DatosAbono &a = estado.abono;
+    const Numerico cantidad = numerico(l.campo("CANTIDADENTRADA1").valor());
+    Numerico importe{0, 2};
+    Numerico porcentajeIva, porcentajeRecargo;
+    if (!venta.isEmpty()) {
+        a.ventaEncontrada = true;
+        a.precioAbono = numerico(venta.value(2));
+        a.precioCosto = redondearImporte(multiplicar(cantidad, numerico(venta.value(6))));
+        importe = multiplicar(cantidad, a.precioAbono);
+        porcentajeIva = numerico(venta.value(4));
+        porcentajeRecargo = numerico(venta.value(5));
+        a.idTablaIva = venta.value(7).toInt();
+    } else {
+        const QVector<QVariant> iva = Sentencia::ejecutarUna(
+            t,
+            QStringLiteral("SELECT T.PORCENTAJEIVA, T.PORCENTAJERECARGO, A.PRECIOMEDIOCOSTE, A.IVA "
+                           "FROM ARTICULOS A INNER JOIN TABLAIVA T ON (A.IVA = T.IDTABLAIVA) "
+                           "WHERE (A.IDARTICULOS = :ParIdArticulo)"),
+            {{QStringLiteral("ParIdArticulo"), l.campo("ARTICULOENTRADA").valor()}});
+        porcentajeIva = numerico(iva.value(0));
+        porcentajeRecargo = numerico(iva.value(1));
+        a.idTablaIva = iva.value(3).toInt();
+    }
+    // 4.
+    a.referenciaAlbaran = c.campo("REFERENCIA").comoTexto() + QStringLiteral(" - ") +
+                          c.campo("RMAASIGNADO").comoTexto();
+    a.porcentajeIva = porcentajeIva;
+    a.porcentajeRecargo = porcentajeRecargo;
+    a.importeIva = redondearImporte(porCien(multiplicar(porcentajeIva, importe)));
+    a.importeRecargo = redondearImporte(porCien(multiplicar(importe, porcentajeRecargo)));
+    // 5. To 2 decimals, halves away from zero, on the exact product.
+    l.campo("IMPORTEABONO").fijarValor(redondearImporte(importe).aDouble());
+}
+
+// ---------------------------------------------------------------------------------- fields
+
+std::optional<SolucionLinea::Articulo> SolucionLinea::BuscarArticulo(const QString &codigo)
+{
+    const QVector<QVariant> f = Sentencia::ejecutarUna(
+        m_datos.transaccion(),
+        QStringLiteral("SELECT A.IDARTICULOS, A.CODIGO, A.NOMBRE, A.NUMEROSSERIE FROM ARTICULOS A\n"
+                       "WHERE (A.GRUPOEMPRESAS = :GRUPO) AND (A.CODIGO = :CODIGO)"),
+        {{QStringLiteral("GRUPO"), m_contexto.IdGrupoEmpresas},
+         {QStringLiteral("CODIGO"), codigo}});
+    if (f.isEmpty()) return std::nullopt;
+    return Articulo{f.value(0).toInt(), f.value(1).toString(), f.value(2).toString(),
+                    f.value(3).toInt() == 1};
+}
+
+bool SolucionLinea::ElegirArticulo(const Articulo &articulo)
+{
+    TbvIBDataSet &l = m_datos.IBDSETLineasRMAClientes;
+    if (!lineaEnEdicion()) {
+        MostrarAvisoSimple(TextosSolucion::NoEnEdicion);
+        return false;
+    }
+    if (!estado.stockControladoSN) ComprobarStock(articulo.id);
+    l.campo("ARTICULONUEVO").fijarValor(idONulo(articulo.id));
+    mostrar(l, "ARTNCODIGO", articulo.codigo);
+    mostrar(l, "ARTNNOMBRE", articulo.nombre);
+    estado.articuloEnvio = articulo.id;
+    estado.numeroSerieSN = articulo.numerosSerie;
+    return true;
+}
+
+void SolucionLinea::ArticuloInexistente()
+{
+    MostrarAvisoSimple(TextosSolucion::ArticuloNoExiste);
+}
+
+SolucionLinea::CondicionesSerie SolucionLinea::CondicionesListaSeries()
+{
+    CondicionesSerie r;
+    if (estado.articuloEnvio > 0) {
+        r.condiciones.append(QStringLiteral("N.ARTICULO = :ARTICULOENVIO"));
+        r.parametros.insert(QStringLiteral("ARTICULOENVIO"), estado.articuloEnvio);
+    }
+    if (reposicionOCambio(estado.tipoSolucion)) {
+        r.condiciones.append(QStringLiteral("N.DISPONIBLE = 1"));
+        r.condiciones.append(QStringLiteral("N.ALMACEN = :ALMACENSALIDA"));
+        r.parametros.insert(QStringLiteral("ALMACENSALIDA"), estado.idAlmacenSalida);
+    } else {
+        const int disponibles = m_datos.preferencias().NumDisponibles;
+        if (disponibles == 0) r.condiciones.append(QStringLiteral("N.DISPONIBLE = 0"));
+        if (disponibles == 1) r.condiciones.append(QStringLiteral("N.DISPONIBLE = 1"));
+    }
+    return r;
+}
+
+void SolucionLinea::ElegirNumeroSerie(const FilaSerie &fila)
+{
+    TbvIBDataSet &l = m_datos.IBDSETLineasRMAClientes;
+    ponerLineaEnEdicion();
+    if (!estado.stockControladoSN) ComprobarStock(fila.idArticulo);
+    l.campo("NUMSERIENUEVO").fijarValor(idONulo(fila.idSerie));
+    l.campo("ARTICULONUEVO").fijarValor(idONulo(fila.idArticulo));
+    mostrar(l, "ARTNCODIGO", fila.codigoArticulo);
+    mostrar(l, "ARTNNOMBRE", fila.nombreArticulo);
+    estado.articuloEnvio = fila.idArticulo;
+    estado.cantidad = 1;
+    l.campo("CANTIDADNUEVO1").fijarValor(1);
+}
+
+SolucionLinea::ResultadoSerie SolucionLinea::ConfirmarNumeroSerie(const QString &texto)
+{
+    ResultadoSerie r;
+    TbvIBDataSet &c = m_datos.IBDSETCabeceraRMAClientes;
+    TbvIBDataSet &l = m_datos.IBDSETLineasRMAClientes;
+    Transaccion &t = m_datos.transaccion();
+    if (!lineaEnEdicion() || texto.isEmpty()) return r;
+    const int idArticulo = l.campo("ARTICULONUEVO").comoEntero();
+    auto buscar = [&]() {
+        return Sentencia::ejecutarUna(
+            t,
+            QStringLiteral("SELECT IDNUMEROSSERIE, ARTICULO, NUMEROSERIE FROM NUMEROSSERIE\n"
+                           "WHERE (NUMEROSERIE = :NUMEROSERIE) AND (ARTICULO = :ARTICULO)"),
+            {{QStringLiteral("NUMEROSERIE"), texto}, {QStringLiteral("ARTICULO"), idArticulo}});
+    };
+    QVector<QVariant> f = buscar();
+    if (f.isEmpty()) {
+        if (!PedirConfirmacion(TextosSolucion::Aviso, TextosSolucion::CrearSerie) ||
+            idArticulo <= 0) {
+            r.rechazada = true;
+            return r;
+        }
+        // The format is checked before the unit is created: a refused text leaves no unit.
+        if (m_datos.preferencias().ActivarControlNumerosDeSerie == 1) {
+            AsignacionLinea asignacion(m_datos, m_contexto);
+            r.resultado = asignacion.ValidarNumeroSerie(texto, idArticulo);
+            if (r.resultado > 0) {
+                MostrarAviso(TextosSolucion::Aviso,
+                             AsignacionLinea::MensajeValidacion(r.resultado));
+                if (r.resultado != AsignacionLinea::SerieFueraGarantia) {
+                    r.rechazada = true;
+                    return r;
+                }
+            }
+        }
+        DatosCrearArticulo nueva;
+        nueva.numeroSerie = texto;
+        nueva.notas = TextosSolucion::NotasCreacionSerie;
+        nueva.articuloNuevo = true;
+        nueva.almacen = estado.idAlmacenSalida;
+        nueva.cliente = c.campo("CLIENTE").comoEntero();
+        nueva.idLineaRMA = l.campo("IDLINRMA").comoEntero();
+        nueva.articulo = idArticulo;
+        nueva.estado = QStringLiteral("RMA");
+        UnidadDeTrabajo unidad(t);
+        r.creada = CrearArticulo(t, nueva, m_contexto.IdUsuario).has_value();
+        unidad.confirmar();
+        f = buscar();
+        if (f.isEmpty()) {
+            r.rechazada = true;
+            return r;
+        }
+    }
+    r.encontrada = true;
+    if (!estado.stockControladoSN) ComprobarStock(f.value(1).toInt());
+    r.textoSerie = f.value(2).toString();
+    l.campo("NUMSERIENUEVO").fijarValor(f.value(0));
+    l.campo("ARTICULONUEVO").fijarValor(f.value(1));
+    estado.articuloEnvio = f.value(1).toInt();
+    estado.cantidad = 1;
+    l.campo("CANTIDADNUEVO1").fijarValor(1);
+    return r;
+}
+
+void SolucionLinea::ElegirAlmacenSalida(int idAlmacen)
+{
+    TbvIBDataSet &l = m_datos.IBDSETLineasRMAClientes;
+    if (!lineaEnEdicion()) return;
+    estado.idAlmacenSalida = idAlmacen;
+    l.campo("ALMACENDEVOLUCION").fijarValor(idONulo(idAlmacen));
+    const QVector<QVariant> a = Sentencia::ejecutarUna(
+        m_datos.transaccion(),
+        QStringLiteral("SELECT CODIGO, NOMBRE FROM ALMACENES WHERE (IDALMACENES = :ID)"),
+        {{QStringLiteral("ID"), idAlmacen}});
+    mostrar(l, "CODIGOALMACENDEVOLUCION", a.value(0));
+    mostrar(l, "NOMBREALMACENDEVOLUCION", a.value(1));
+    if (!reposicionOCambio(estado.tipoSolucion)) return;
+    if (l.campo("RECEPCIONADOENALMACEN").comoEntero() == 0 && !clientePropio())
+        l.campo("ALMACENSALIDA").fijarValor(idONulo(idAlmacen));
+    const int articulo = l.campo("ARTICULONUEVO").comoEntero();
+    if (articulo > 0) ComprobarStock(articulo);
+}
+
+void SolucionLinea::ElegirAlmacenAveriado(int idAlmacen)
+{
+    TbvIBDataSet &l = m_datos.IBDSETLineasRMAClientes;
+    ponerLineaEnEdicion();
+    l.campo("ALMACENPRODUCTOTERMINADO").fijarValor(idONulo(idAlmacen));
+    const QVector<QVariant> a = Sentencia::ejecutarUna(
+        m_datos.transaccion(),
+        QStringLiteral("SELECT CODIGO, NOMBRE FROM ALMACENES WHERE (IDALMACENES = :ID)"),
+        {{QStringLiteral("ID"), idAlmacen}});
+    mostrar(l, "CODIGOALMACENPRODTERMINADO", a.value(0));
+    mostrar(l, "NOMBREALMACENPRODTERMINADO", a.value(1));
+}
+
+void SolucionLinea::ElegirAgencia(int idAgencia)
+{
+    TbvIBDataSet &l = m_datos.IBDSETLineasRMAClientes;
+    ponerLineaEnEdicion();
+    l.campo("AGENCIATRANSPORTE").fijarValor(idONulo(idAgencia));
+    const QVector<QVariant> a = m_datos.CodigoNombreAgencia(idAgencia);
+    mostrar(l, "CODIGOAGENCIATRANSPORTE", a.value(0));
+    mostrar(l, "NOMBREAGENCIATRANSPORTE", a.value(1));
+}
+
+QString SolucionLinea::CalcularTotalCoste()
+{
+    TbvIBDataSet &l = m_datos.IBDSETLineasRMAClientes;
+    ponerLineaEnEdicion();
+    Numerico total = numerico(l.campo("COSTOPORTES").valor());
+    const Numerico reparacion = numerico(l.campo("COSTEREPARACION").valor());
+    const int escala = std::max(total.escala, reparacion.escala);
+    total = total.conEscala(escala);
+    total.unidades += reparacion.conEscala(escala).unidades;
+    l.campo("TOTALCOSTE").fijarValor(total.aDouble());
+    return total.unidades == 0 ? QString() : total.texto();
+}
+
+// ---------------------------------------------------------------------------------- buttons
+
+void SolucionLinea::Cancelar()
+{
+    TbvIBDataSet &l = m_datos.IBDSETLineasRMAClientes;
+    ponerLineaEnEdicion();
+    for (const char *campo :
+         {"ARTICULONUEVO", "NUMSERIENUEVO", "NUMLOTENUEVO", "TIPOSOLUCION", "FECHADEVOLUCION",
+          "CANTIDADNUEVO1", "FACTURAREPARACION", "COSTEREPARACION", "ALMACENDEVOLUCION",
+          "DETALLEREPARACION", "BULTOS", "NUMEROENVIO", "COSTOPORTES", "AGENCIATRANSPORTE",
+          "TOTALCOSTE", "FACTURAR"})
+        l.campo(campo).limpiar();
+    l.campo("SOLUCIONADO").fijarValor(0);
+    l.campo("PORTESPAGADOS").fijarValor(0);
+    estado.tipoSolucion.clear();
+    estado.abono = DatosAbono{};
+}
+
+void SolucionLinea::marcarSolucionado(const QString &textoCantidad)
+{
+    TbvIBDataSet &c = m_datos.IBDSETCabeceraRMAClientes;
+    TbvIBDataSet &l = m_datos.IBDSETLineasRMAClientes;
+    const Preferencias &p = m_datos.preferencias();
+    l.campo("CANTIDADNUEVO1")
+        .fijarValor(textoCantidad.trimmed().isEmpty() ? estado.cantidad
+                                                      : cantidadDe(textoCantidad));
+    l.campo("SOLUCIONADO").fijarValor(1);
+    if (p.IdSerieWeb > 0 && c.campo("SERIE").comoEntero() == p.IdSerieWeb &&
+        l.campo("LINEA").comoEntero() == 1)
+        l.campo("ACTUALIZARWEBSN").fijarValor(1);
+}
+
+bool SolucionLinea::Aceptar(const DatosAceptar &datos)
+{
+    TbvIBDataSet &c = m_datos.IBDSETCabeceraRMAClientes;
+    TbvIBDataSet &l = m_datos.IBDSETLineasRMAClientes;
+    const Preferencias &p = m_datos.preferencias();
+    Transaccion &t = m_datos.transaccion();
+    const QString tipo = estado.tipoSolucion;
+    const bool reposicion = reposicionOCambio(tipo);
+
+    // 1 and 2.
+    if (reposicion && l.campo("CANTIDADNUEVO1").comoEntero() == 0) {
+        MostrarAviso(TextosSolucion::Aviso, TextosSolucion::CantidadCero);
+        return false;
+    }
+    if (reposicion && !estado.stockControladoSN &&
+        stockDe(l.campo("ARTICULONUEVO").comoEntero(), l.campo("ALMACENDEVOLUCION").comoEntero()) <=
+            0 &&
+        PedirConfirmacion(TextosSolucion::Aviso, TextosSolucion::SinStockCambio))
+        return false;
+
+    // 3 and 4. Nothing to save: nothing moves either (a stock exit for a solution that was not
+    // saved would leave the line and the stock apart).
+    const int idLinea = l.campo("IDLINRMA").comoEntero();
+    if (datos.textoArticulo.trimmed().isEmpty() &&
+        esUno(tipo, {T::Reposicion, T::Cambio, T::Reparado}))
+        return true;
+    if (l.estado() != EstadoConjunto::Edicion && l.estado() != EstadoConjunto::Insercion) {
+        if (l.activo()) l.cancelar();
+        return true;
+    }
+
+    // The typed serial must exist before anything is written: the screen stays open on it.
+    std::optional<std::pair<int, int>> serie; // unit, its article
+    if (!datos.textoSerie.isEmpty()) {
+        const QVector<QVariant> f = Sentencia::ejecutarUna(
+            t,
+            QStringLiteral("SELECT IDNUMEROSSERIE, ARTICULO FROM NUMEROSSERIE\n"
+                           "WHERE (NUMEROSERIE = :NUMEROSERIE) AND (ARTICULO = :ARTICULO)"),
+            {{QStringLiteral("NUMEROSERIE"), datos.textoSerie},
+             {QStringLiteral("ARTICULO"), l.campo("ARTICULONUEVO").comoEntero()}});
+        if (f.isEmpty()) {
+            MostrarAvisoSimple(TextosSolucion::SerieNoExiste);
+            return false;
+        }
+        serie = std::make_pair(f.value(0).toInt(), f.value(1).toInt());
+    }
+
+    // 6. The question comes before the work: nothing waits on the user mid-way.
+    const bool albaranAbono =
+        tipo == T::Abonado &&
+        PedirConfirmacion(TextosSolucion::Aviso, TextosSolucion::GenerarAlbaranAbono);
+
+    // The line as typed, to put it back in edit when the solution is undone.
+    QVector<std::pair<QString, QVariant>> tecleado;
+    for (int i = 0; i < l.numeroCampos(); ++i)
+        if (!l.campo(i).calculado()) tecleado.append({l.campo(i).nombre(), l.campo(i).valor()});
+
+    const int idCabecera = c.campo("IDCABRMA").comoEntero();
+    const int cantidadReparacion = cantidadDe(datos.textoCantidad);
+    try {
+        // The whole solution is one unit: each step used to be committed on its own, and a
+        // failing stock or document step left a solved line without its movements.
+        UnidadDeTrabajo unidad(t);
+
+        // 4.
+        marcarSolucionado(datos.textoCantidad);
+        if (serie) {
+            AsignarSerieNuevaRMACliente(t, serie->first, idLinea, m_contexto.IdUsuario);
+            l.campo("NUMSERIENUEVO").fijarValor(serie->first);
+            l.campo("ARTICULONUEVO").fijarValor(serie->second);
+        }
+        if (l.campo("ARTICULONUEVO").comoEntero() == 0) l.campo("ARTICULONUEVO").limpiar();
+        almacenDevolucionPorDefecto();
+        l.campo("FECHADEVOLUCION").fijarValor(QDateTime::currentDateTime());
+        l.campo("TIPOSOLUCION").fijarValor(tipo);
+        if (reposicion) l.campo("SELECCIONARARTICULO").fijarValor(1);
+        const bool enlazada =
+            l.campo("IDCABRMAPRO").comoEntero() != 0 || l.campo("LINEARMAPRO").comoEntero() != 0;
+        const bool conStock = !estado.proveedor && !enlazada;
+        // Stock routine, 1: an exchange whose unit never entered takes the exit warehouse.
+        if (conStock && tipo == T::Cambio && l.campo("MOVENTRADA").esNulo())
+            l.campo("ALMACENENTRADA").fijarValor(idONulo(estado.idAlmacenSalida));
+        l.grabar();
+
+        // 5.
+        if (!estado.proveedor && enlazada) {
+            t.trasConfirmar([] { MostrarAvisoSimple(TextosSolucion::DesdeRMAProveedor); });
+        } else if (conStock && (reposicion || tipo == T::Abonado)) {
+            rutinaStock(idLinea, cantidadReparacion);
+            if (reposicion) traspasoReparacion(idLinea, cantidadReparacion);
+        }
+
+        // 6.
+        if (albaranAbono) {
+            const FilaLinea f = leerFila(t, idLinea);
+            const Numerico importe =
+                numerico(Sentencia::ejecutarUna(t,
+                                                QStringLiteral("SELECT IMPORTEABONO FROM "
+                                                               "LINEASRMACLIENTES WHERE "
+                                                               "(IDLINRMA = :ID)"),
+                                                {{QStringLiteral("ID"), idLinea}})
+                             .value(0));
+            crearAlbaranAbono(completarAbono(estado.abono, importe, f.cantidadEntrada), idLinea);
+        }
+
+        // 8. The repaired or returned unit leaves the stock it entered.
+        if (esUno(tipo, {T::Reparado, T::SinArreglo, T::SinAveria})) {
+            const FilaLinea f = leerFila(t, idLinea);
+            if (f.recepcionado == 1 && f.generadoEntrada == 1)
+                ejecutarStockLinea(
+                    t, {estado.idAlmacenEntrada, estado.idAlmacenEntrada, idLinea,
+                        c.campo("EMPRESA").comoEntero(), c.campo("RMAASIGNADO").comoTexto(),
+                        *indicadoresStockLinea(CasoStockLinea::ReparadoSinArregloSinAveria, true)});
+        }
+
+        // 9.
+        if (reposicion) {
+            const FilaLinea f = leerFila(t, idLinea);
+            if (f.serieNueva > 0) MarcarSerieNoDisponible(t, f.serieNueva);
+        }
+
+        // 11. The returned unit to the damaged-goods warehouse.
+        if ((reposicion || tipo == T::Abonado) && p.AlmacenProductoTerminadoSN != 0) {
+            const FilaLinea f = leerFila(t, idLinea);
+            if (f.almacenAveriado > 0)
+                EnviarAAlmacenProductoAveriado(
+                    t, f.articuloEntrada, f.almacenEntrada, c.campo("RMAASIGNADO").comoTexto(),
+                    f.serieEntrada, c.campo("EMPRESA").comoEntero(),
+                    static_cast<int>(f.cantidadEntrada), idLinea, f.almacenAveriado);
+        }
+        unidad.confirmar();
+    } catch (...) {
+        // The unit was undone: the line goes back to edit as it was typed, still unsolved.
+        try {
+            if (l.estado() != EstadoConjunto::Edicion &&
+                l.localizar(QStringLiteral("IDLINRMA"), idLinea)) {
+                l.refrescar();
+                l.localizar(QStringLiteral("IDLINRMA"), idLinea);
+                l.editar();
+            }
+            if (l.enEdicion())
+                for (const auto &[nombre, valor] : tecleado) {
+                    Campo *campo = l.buscarCampo(nombre);
+                    if (campo && campo->valor() != valor) campo->fijarValor(valor);
+                }
+        } catch (const std::exception &) {
+            // The solution's own error is the one that counts.
+        }
+        throw;
+    }
+    // Stock routine, 6: the RMA as the database has it now.
+    recargar(idCabecera, idLinea);
+    return true;
+}
+
+void SolucionLinea::rutinaStock(int idLinea, int cantidadReparacion)
+{
+    TbvIBDataSet &c = m_datos.IBDSETCabeceraRMAClientes;
+    Transaccion &t = m_datos.transaccion();
+    const QString tipo = estado.tipoSolucion;
+    const FilaLinea f = leerFila(t, idLinea);
+    const bool recepcionado = f.recepcionado == 1;
+    const int empresa = c.campo("EMPRESA").comoEntero();
+    const QString rmaAsignado = c.campo("RMAASIGNADO").comoTexto();
+
+    // 2.
+    const auto indicadores = indicadoresStockLinea(
+        tipo == T::Abonado ? CasoStockLinea::Abono : CasoStockLinea::ReposicionOCambio,
+        recepcionado);
+    if (indicadores) {
+        const int entrada = tipo == T::Abonado ? estado.idAlmacenEntrada : estado.idAlmacenSalida;
+        ejecutarStockLinea(
+            t, {entrada, estado.idAlmacenSalida, idLinea, empresa, rmaAsignado, *indicadores});
+    }
+
+    // 3.
+    estado.articuloEnvio = f.articuloEntrada;
+
+    // 4. A credit of the company's own unit under repair.
+    if (tipo == T::Abonado && !recepcionado && clientePropio()) {
+        AjustarStockReparacion(t, f.articuloEntrada, estado.idAlmacenEntrada, -cantidadReparacion);
+        SalidaReparacionAbonado(t, f.articuloEntrada, estado.idAlmacenEntrada, cantidadReparacion,
+                                idLinea, empresa);
+    }
+
+    // 5. The internal RMA of the returned unit.
+    if (reposicionOCambio(tipo) && m_datos.preferencias().NoSolicitarRMACliente == 0) {
+        TDatosRMAClientes::DatosRMAInterno d;
+        d.almacenEntrada = estado.idAlmacenEntrada;
+        d.almacenSalida = estado.idAlmacenEntrada;
+        d.idNumeroSerie = f.serieEntrada;
+        d.articulo = f.articuloEntrada;
+        d.cantidad = f.cantidadEntrada;
+        d.textoReparacion = f.notas;
+        d.averia = f.averia;
+        d.localizacion = f.localizacion;
+        if (f.serieEntrada > 0) {
+            TbvIBQuery &compras = m_datos.QDatosdeCompras;
+            compras.cerrar();
+            compras.ParamByName(QStringLiteral("IDNUMEROSERIE"), f.serieEntrada);
+            compras.abrir();
+            if (!compras.vacio()) {
+                d.serieFactura = compras.campo(QStringLiteral("SERIEFACTURAVENTA")).comoEntero();
+                d.numeroFactura = compras.campo(QStringLiteral("NUMEROFACTURAVENTA")).comoEntero();
+                d.fechaGarantiaVenta =
+                    compras.campo(QStringLiteral("FECHAGARANTIAVENTA")).valor().toDateTime();
+            }
+            compras.cerrar();
+        }
+        m_datos.InsercionRMACliente(d);
+    }
+}
+
+void SolucionLinea::traspasoReparacion(int idLinea, int cantidadReparacion)
+{
+    Transaccion &t = m_datos.transaccion();
+    const FilaLinea f = leerFila(t, idLinea);
+    if (f.recepcionado != 0 || estado.idAlmacenSalida == estado.idAlmacenEntrada ||
+        f.movSalida <= 0)
+        return;
+    AjustarStockReparacion(t, estado.articuloEnvio, estado.idAlmacenEntrada, -cantidadReparacion);
+    AjustarStockReparacion(t, estado.articuloEnvio, estado.idAlmacenSalida, cantidadReparacion);
+    Sentencia::ejecutarUna(
+        t,
+        QStringLiteral("UPDATE LINEASRMACLIENTES SET ALMACENENTRADA = :ALMACEN, "
+                       "ALMACENDEVOLUCION = :ALMACEN WHERE (IDLINRMA = :ID)"),
+        {{QStringLiteral("ALMACEN"), estado.idAlmacenSalida}, {QStringLiteral("ID"), idLinea}});
+}
+
+void SolucionLinea::crearAlbaranAbono(const DatosAbono &abono, int idLinea)
+{
+    // The credit delivery note is connected here (resolucion/AlbaranAbono) in the same unit.
+    (void)abono;
+    (void)idLinea;
+}
+
+void SolucionLinea::recargar(int idCabecera, int idLinea)
+{
+    TbvIBDataSet &l = m_datos.IBDSETLineasRMAClientes;
+    m_datos.abrirRMA(idCabecera);
+    if (l.activo()) l.localizar(QStringLiteral("IDLINRMA"), idLinea);
+}
+
+void SolucionLinea::Cerrar(const QString &textoCantidad)
+{
+    TbvIBDataSet &c = m_datos.IBDSETCabeceraRMAClientes;
+    TbvIBDataSet &l = m_datos.IBDSETLineasRMAClientes;
+    const QString tipo = estado.tipoSolucion;
+    if (!l.activo() || !lineaEnEdicion()) return;
+    if (!esUno(tipo, {T::Abonado, T::SinArreglo, T::SinAveria}) ||
+        !PedirConfirmacion(TextosSolucion::Aviso, TextosSolucion::ConfirmarDatosLinea)) {
+        l.cancelar();
+        return;
+    }
+    const int idLinea = l.campo("IDLINRMA").comoEntero();
+    const int idCabecera = c.campo("IDCABRMA").comoEntero();
+    const int cantidadReparacion = cantidadDe(textoCantidad);
+    Transaccion &t = m_datos.transaccion();
+    {
+        UnidadDeTrabajo unidad(t);
+        marcarSolucionado(textoCantidad);
+        const bool conStock =
+            tipo == T::Abonado && l.campo("FABRICANTE").comoEntero() == 1 && !estado.proveedor;
+        l.grabar();
+        if (conStock) rutinaStock(idLinea, cantidadReparacion);
+        unidad.confirmar();
+    }
+    recargar(idCabecera, idLinea);
+}
+
+} // namespace rma
