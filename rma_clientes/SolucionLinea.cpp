@@ -2,10 +2,12 @@
 
 #include "contexto/ContextoTrabajo.h"
 #include "contexto/Preferencias.h"
+#include "data/Importe.h"
 #include "data/Mensajes.h"
 #include "data/Sentencia.h"
 #include "data/Transaccion.h"
 #include "data/UnidadDeTrabajo.h"
+#include "resolucion/AlbaranAbono.h"
 #include "resolucion/CreacionNumeroSerie.h"
 #include "resolucion/OperacionesSerie.h"
 #include "resolucion/OperacionesStock.h"
@@ -986,9 +988,37 @@ void SolucionLinea::traspasoReparacion(int idLinea, int cantidadReparacion)
 
 void SolucionLinea::crearAlbaranAbono(const DatosAbono &abono, int idLinea)
 {
-    // The credit delivery note is connected here (resolucion/AlbaranAbono) in the same unit.
-    (void)abono;
-    (void)idLinea;
+    TbvIBDataSet &c = m_datos.IBDSETCabeceraRMAClientes;
+    Transaccion &t = m_datos.transaccion();
+    const Preferencias &p = m_datos.preferencias();
+    const FilaLinea f = leerFila(t, idLinea);
+    const QVector<QVariant> nombres = Sentencia::ejecutarUna(
+        t,
+        QStringLiteral("SELECT A.NOMBRE, N.NUMEROSERIE FROM LINEASRMACLIENTES L\n"
+                       "  LEFT OUTER JOIN ARTICULOS A ON (A.IDARTICULOS = L.ARTICULOENTRADA)\n"
+                       "  LEFT OUTER JOIN NUMEROSSERIE N ON (N.IDNUMEROSSERIE = "
+                       "L.NUMSERIEENTRADA)\nWHERE (L.IDLINRMA = :ID)"),
+        {{QStringLiteral("ID"), idLinea}});
+    rma::DatosAbono d;
+    d.nif = c.campo("NIF").comoTexto();
+    d.referencia = abono.referenciaAlbaran;
+    d.articuloEntrada = f.articuloEntrada;
+    d.nombreArticulo = nombres.value(0).toString();
+    d.cantidad = Importe::desdeNumerico(numericoDesdeDouble(f.cantidadEntrada));
+    d.almacenEntrada = f.almacenEntrada;
+    d.numeroSerie = f.serieEntrada;
+    d.textoNumeroSerie = nombres.value(1).toString();
+    d.precio = Importe::desdeNumerico(abono.precioAbono);
+    d.porcentajeIva = Importe::desdeNumerico(abono.porcentajeIva);
+    d.porcentajeRecargo = Importe::desdeNumerico(abono.porcentajeRecargo);
+    d.importeIva = Importe::desdeNumerico(abono.importeIva);
+    d.importeRecargo = Importe::desdeNumerico(abono.importeRecargo);
+    d.precioCosto = Importe::desdeNumerico(abono.precioCosto);
+    d.idTablaIva = abono.idTablaIva;
+    d.serieDocumento = p.IdSerieDocumentoAbono;
+    d.solicitarEmpresaDestino = p.EmpresaDestino_SN != 0;
+    // Nested in the solution's unit: the note is saved with the rest or not at all.
+    AlbaranAbono(t, m_contexto).Generar(d);
 }
 
 void SolucionLinea::recargar(int idCabecera, int idLinea)

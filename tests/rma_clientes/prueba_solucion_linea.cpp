@@ -22,6 +22,7 @@ public:
                                 "STOCKACTUAL1) VALUES (51, 1, 10)"));
         preferencias.EmpresaCliente = 999;
         preferencias.NoSolicitarRMACliente = 1;
+        preferencias.IdSerieDocumentoAbono = 11;
         cabeceraId = nuevaCabecera();
     }
 
@@ -180,9 +181,16 @@ TEST(SolucionLinea, ImporteAbonoDesdeLaVenta)
         EXPECT_EQ(e.lineas().campo(QStringLiteral("DETALLEREPARACION")).comoTexto(),
                   TextosSolucion::TextoAbonado);
         EXPECT_EQ(s.estado.abono.ventaEncontrada, c.precio.has_value());
+        // A note that cannot be made (no customer with the RMA's tax id in the destination
+        // company) leaves the solution unsaved; without the note it is saved.
         e.mensajes.responder(true);
+        EXPECT_ANY_THROW(s.Aceptar(aceptar()));
+        EXPECT_EQ(e.linea(id).value(0).toInt(), 0);
+        EXPECT_EQ(e.transaccion().accionesPendientes(), 0);
+        e.mensajes.responder(false);
         ASSERT_TRUE(s.Aceptar(aceptar()));
         EXPECT_EQ(e.mensajes.ultimo().texto, TextosSolucion::GenerarAlbaranAbono);
+        EXPECT_EQ(e.linea(id).value(0).toInt(), 1);
         EXPECT_EQ(e.linea(id).value(3).toDouble(), c.importe);
     }
 }
