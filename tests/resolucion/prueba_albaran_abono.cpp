@@ -508,7 +508,8 @@ TEST(AlbaranAbono, TodoEnLaUnidadDelLlamador)
                   1);
         ASSERT_TRUE(a.rmaInterno().has_value());
         const RMAInterno r = *a.rmaInterno();
-        const auto cab = e.fila(QStringLiteral("SELECT CLIENTE, RMAASIGNADO, NUMERO, ALMACEN FROM "
+        const auto cab = e.fila(QStringLiteral("SELECT CLIENTE, RMAASIGNADO, NUMERO, ALMACEN, "
+                                               "CAST(FECHALIMITE AS DATE) FROM "
                                                "CABECERARMACLIENTES WHERE IDCABRMA = :ID"),
                                 {{QStringLiteral("ID"), r.idCabecera}});
         ASSERT_FALSE(cab.isEmpty());
@@ -516,6 +517,7 @@ TEST(AlbaranAbono, TodoEnLaUnidadDelLlamador)
         EXPECT_EQ(cab[1].toString(), r.codigo);
         EXPECT_EQ(cab[2].toInt(), r.numero);
         EXPECT_EQ(cab[3].toInt(), E::AlmacenAveriado);
+        EXPECT_EQ(cab[4].toDate(), QDate::currentDate().addDays(15));
         EXPECT_FALSE(r.codigo.isEmpty());
         EXPECT_EQ(
             e.entero(QStringLiteral("SELECT COUNT(*) FROM LINEASRMACLIENTES WHERE CABRMA = "
