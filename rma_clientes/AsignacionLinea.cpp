@@ -9,6 +9,7 @@
 #include "resolucion/CreacionNumeroSerie.h"
 #include "resolucion/OperacionesSerie.h"
 #include "resolucion/ProcedimientoStockLinea.h"
+#include "rma_clientes/EdicionLinea.h"
 #include "rma_clientes/TDatosRMAClientes.h"
 
 #include <QDate>
@@ -19,19 +20,13 @@
 
 namespace rma {
 
+using namespace edicion_linea;
+
 namespace {
 
 // Two-digit years take the century that puts them within 50 years of the current one, as the
 // working locale's short date conversion does.
 constexpr int kVentanaSiglo = 50;
-
-QString sinBlancosIniciales(const QString &texto)
-{
-    qsizetype i = 0;
-    while (i < texto.size() && texto.at(i).isSpace())
-        ++i;
-    return texto.mid(i);
-}
 
 bool soloDigitos(const QString &texto)
 {
@@ -554,9 +549,7 @@ bool AsignacionLinea::Grabar(const DatosGrabacion &datos)
 
     // The line as typed, to put it back in edit when the save is undone.
     const bool insercion = l.estado() == EstadoConjunto::Insercion;
-    QVector<std::pair<QString, QVariant>> tecleado;
-    for (int i = 0; i < l.numeroCampos(); ++i)
-        if (!l.campo(i).calculado()) tecleado.append({l.campo(i).nombre(), l.campo(i).valor()});
+    const edicion_linea::Tecleado tecleado(l);
 
     const int idArticulo =
         estado.idArticulo > 0 ? estado.idArticulo : l.campo("ARTICULOENTRADA").comoEntero();
@@ -626,11 +619,7 @@ bool AsignacionLinea::Grabar(const DatosGrabacion &datos)
                 l.anadir();
             else if (l.localizar(QStringLiteral("IDLINRMA"), idLinea))
                 l.editar();
-            if (l.enEdicion())
-                for (const auto &[nombre, valor] : tecleado) {
-                    Campo *campo = l.buscarCampo(nombre);
-                    if (campo && campo->valor() != valor) campo->fijarValor(valor);
-                }
+            if (l.enEdicion()) tecleado.reponer(l);
         } catch (const std::exception &) {
             // The save's own error is the one to report.
         }

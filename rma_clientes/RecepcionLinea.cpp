@@ -12,6 +12,7 @@
 #include "resolucion/OperacionesSerie.h"
 #include "resolucion/ProcedimientoStockLinea.h"
 #include "rma_clientes/AsignacionLinea.h"
+#include "rma_clientes/EdicionLinea.h"
 #include "rma_clientes/TDatosRMAClientes.h"
 
 #include <QPointer>
@@ -20,36 +21,13 @@
 
 namespace rma {
 
+using namespace edicion_linea;
+
 namespace {
 
 const QString kPermisoTecnico = QStringLiteral("TIPOACCESO_LIN_RMACLIENTES_TE");
 const QString kPermisoFechaRecepcion = QStringLiteral("TIPOACCESO_MODIFICAR_FECHARECEP");
 const QString kTipoTecnico = QStringLiteral("TECNICO");
-
-QString sinBlancosIniciales(const QString &texto)
-{
-    qsizetype i = 0;
-    while (i < texto.size() && texto.at(i).isSpace())
-        ++i;
-    return texto.mid(i);
-}
-
-QVariant idONulo(int id)
-{
-    return id > 0 ? QVariant(id) : QVariant();
-}
-
-// Display-only columns of the lines dataset (joined names) take the value when they can.
-void mostrar(TbvIBDataSet &ds, const char *campo, const QVariant &valor)
-{
-    Campo *c = ds.buscarCampo(QString::fromLatin1(campo));
-    if (!c) return;
-    try {
-        c->fijarValor(valor);
-    } catch (const std::exception &) {
-        // A read-only joined column: the screen shows the value itself.
-    }
-}
 
 } // namespace
 
@@ -392,9 +370,7 @@ bool RecepcionLinea::Grabar(const QString &textoSerie)
     ponerLineaEnEdicion();
 
     // The line as typed, to put it back in edit when the reception is undone.
-    QVector<std::pair<QString, QVariant>> tecleado;
-    for (int i = 0; i < l.numeroCampos(); ++i)
-        if (!l.campo(i).calculado()) tecleado.append({l.campo(i).nombre(), l.campo(i).valor()});
+    const edicion_linea::Tecleado tecleado(l);
 
     const int idLinea = l.campo("IDLINRMA").comoEntero();
     const int idArticulo = l.campo("ARTICULOENTRADA").comoEntero();
@@ -468,10 +444,7 @@ bool RecepcionLinea::Grabar(const QString &textoSerie)
         try {
             if (l.localizar(QStringLiteral("IDLINRMA"), idLinea)) {
                 if (!l.enEdicion()) l.editar();
-                for (const auto &[nombre, valor] : tecleado) {
-                    Campo *campo = l.buscarCampo(nombre);
-                    if (campo && campo->valor() != valor) campo->fijarValor(valor);
-                }
+                tecleado.reponer(l);
             }
         } catch (const std::exception &) {
             // The reception's own error is the one that counts.

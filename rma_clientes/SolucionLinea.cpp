@@ -13,6 +13,7 @@
 #include "resolucion/OperacionesStock.h"
 #include "resolucion/ProcedimientoStockLinea.h"
 #include "rma_clientes/AsignacionLinea.h"
+#include "rma_clientes/EdicionLinea.h"
 #include "rma_clientes/RecepcionLinea.h"
 #include "rma_clientes/TDatosRMAClientes.h"
 
@@ -23,6 +24,8 @@
 #include <utility>
 
 namespace rma {
+
+using namespace edicion_linea;
 
 namespace {
 
@@ -38,23 +41,6 @@ bool esUno(const QString &tipo, std::initializer_list<QString> tipos)
 bool reposicionOCambio(const QString &tipo)
 {
     return esUno(tipo, {T::Reposicion, T::Cambio});
-}
-
-QVariant idONulo(int id)
-{
-    return id > 0 ? QVariant(id) : QVariant();
-}
-
-// Display-only columns of the lines dataset (joined names) take the value when they can.
-void mostrar(TbvIBDataSet &ds, const char *campo, const QVariant &valor)
-{
-    Campo *c = ds.buscarCampo(QString::fromLatin1(campo));
-    if (!c) return;
-    try {
-        c->fijarValor(valor);
-    } catch (const std::exception &) {
-        // A read-only joined column: the screen shows the value itself.
-    }
 }
 
 std::int64_t potencia10(int n)
@@ -810,9 +796,7 @@ bool SolucionLinea::Aceptar(const DatosAceptar &datos)
         PedirConfirmacion(TextosSolucion::Aviso, TextosSolucion::GenerarAlbaranAbono);
 
     // The line as typed, to put it back in edit when the solution is undone.
-    QVector<std::pair<QString, QVariant>> tecleado;
-    for (int i = 0; i < l.numeroCampos(); ++i)
-        if (!l.campo(i).calculado()) tecleado.append({l.campo(i).nombre(), l.campo(i).valor()});
+    const edicion_linea::Tecleado tecleado(l);
 
     const int idCabecera = c.campo("IDCABRMA").comoEntero();
     const int cantidadReparacion = cantidadDe(datos.textoCantidad);
@@ -897,11 +881,7 @@ bool SolucionLinea::Aceptar(const DatosAceptar &datos)
                 l.localizar(QStringLiteral("IDLINRMA"), idLinea);
                 l.editar();
             }
-            if (l.enEdicion())
-                for (const auto &[nombre, valor] : tecleado) {
-                    Campo *campo = l.buscarCampo(nombre);
-                    if (campo && campo->valor() != valor) campo->fijarValor(valor);
-                }
+            if (l.enEdicion()) tecleado.reponer(l);
         } catch (const std::exception &) {
             // The solution's own error is the one that counts.
         }
