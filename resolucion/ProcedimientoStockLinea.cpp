@@ -94,8 +94,12 @@ void ejecutarStockLinea(Transaccion &transaccion, const LlamadaStockLinea &llama
         // entry warehouse would get its movement and no stock.
         asegurarFilaStock(transaccion, sentencias, linea.value(1).toInt(), llamada.almacenEntrada);
     }
-    if (llamada.indicadores.salida && linea.value(0).toInt() != 0)
+    if (llamada.indicadores.salida && linea.value(0).toInt() != 0) {
         exigirTipo(transaccion, sentencias, TiposMovimientoAlmacen::SalidaRMACliente);
+        // The same for the exit: a replacement taken from a warehouse that never kept the
+        // article must leave its stock at minus the quantity, as its movement says.
+        asegurarFilaStock(transaccion, sentencias, linea.value(0).toInt(), llamada.almacenSalida);
+    }
 
     const QString sql = QStringLiteral(
         "EXECUTE PROCEDURE PRINSERTARLINEARMACLIENTE :PARALMACENENTRADA, :PARALMACENSALIDA, "

@@ -27,11 +27,11 @@ public:
     }
 
     QVariant valor(const QString &sql, const QVariantHash &p = {}) { return fila(sql, p).value(0); }
-    double stock(int articulo)
+    double stock(int articulo, int almacen = 1)
     {
         return valor(QStringLiteral("SELECT STOCKACTUAL1 FROM ARTICULOSALMACEN WHERE "
-                                    "ARTICULOCARACTERISTICA = :A AND ALMACEN = 1"),
-                     {{QStringLiteral("A"), articulo}})
+                                    "ARTICULOCARACTERISTICA = :A AND ALMACEN = :W"),
+                     {{QStringLiteral("A"), articulo}, {QStringLiteral("W"), almacen}})
             .toDouble();
     }
     int cuenta(const QString &tabla)
@@ -238,8 +238,9 @@ TEST(SolucionLinea, ImporteYDocumentoGenerado)
     EXPECT_EQ(d.numero, QStringLiteral("Nº 42"));
 }
 
-// Reposición from a warehouse with no stock of the replacement: "No" saves it; "Sí" stops to
-// pick another article, nothing written.
+// Reposición from a warehouse with no stock of the replacement: "No" saves it and the exit
+// warehouse's stock goes negative (even when that warehouse never kept the article); "Sí"
+// stops to pick another article, nothing written.
 TEST(SolucionLinea, ReposicionSinStock)
 {
     RMA_EXIGIR_BASE_DATOS();
@@ -259,6 +260,7 @@ TEST(SolucionLinea, ReposicionSinStock)
         EXPECT_EQ(e.mensajes.ultimo().texto, TextosSolucion::SinStockCambio);
         EXPECT_EQ(e.linea(id).value(0).toInt(), otroArticulo ? 0 : 1);
         EXPECT_EQ(e.stock(52), 1.0);
+        EXPECT_EQ(e.stock(52, kAlmacenSat), otroArticulo ? 0.0 : -1.0);
         if (otroArticulo) e.lineas().cancelar();
     }
 }
