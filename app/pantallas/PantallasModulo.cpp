@@ -3,6 +3,7 @@
 #include "contexto/ContextoTrabajo.h"
 #include "rma_clientes/TDatosRMAClientes.h"
 #include "rma_clientes/pantallas/TFormDatosAsignacion.h"
+#include "rma_clientes/pantallas/TFormDevolucionArticulo.h"
 #include "rma_clientes/pantallas/TFormMantenimientoRMAClientes.h"
 #include "rma_clientes/pantallas/TFormRecepcionProducto.h"
 #include "rma_clientes/pantallas/TFormRecepcionarRMACliente.h"
@@ -41,6 +42,12 @@ void registrarPantallasModulo(RegistroPantallas &registro)
     dialogos.recepcion = [](int) {
         TFormRecepcionProducto dialogo(*TDatosRMAClientes::instancia(), *ContextoTrabajo::actual(),
                                        QApplication::activeWindow());
+        dialogo.exec();
+    };
+    // The solution of the current (received) line.
+    dialogos.solucion = [](int) {
+        TFormDevolucionArticulo dialogo(*TDatosRMAClientes::instancia(), *ContextoTrabajo::actual(),
+                                        QApplication::activeWindow());
         dialogo.exec();
     };
     registro.registrar(AccionPrincipal::RecepcionMultiple, [](QWidget *padre) -> QWidget * {
