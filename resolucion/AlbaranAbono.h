@@ -111,15 +111,20 @@ class AlbaranAbono
 public:
     AlbaranAbono(Transaccion &transaccion, const ContextoTrabajo &contexto);
 
-    // Windows a later screen plugs in; without them the user is told the step is not
-    // available.
+    // The windows of the note; without one the user is told the step is not available.
     //  - company/branch chooser: the destination proposed, the one chosen (nullopt: closed,
     //    the proposal stands);
-    std::function<std::optional<DestinoAbono>(const DestinoAbono &propuesto)>
-        cambioEmpresaDelegacion;
+    using EleccionDestino =
+        std::function<std::optional<DestinoAbono>(const DestinoAbono &propuesto)>;
     //  - quick customer creation for the destination company and the RMA's tax id: the new
     //    customer's id, 0 when closed without creating one.
-    std::function<int(int empresaDestino, const QString &nif)> altaRapidaCliente;
+    using AltaCliente = std::function<int(int empresaDestino, const QString &nif)>;
+    // The program's windows, installed at start-up; every note starts with them and a caller
+    // may replace them for its own note.
+    static inline EleccionDestino cambioEmpresaDelegacionInstalado;
+    static inline AltaCliente altaRapidaClienteInstalada;
+    EleccionDestino cambioEmpresaDelegacion = cambioEmpresaDelegacionInstalado;
+    AltaCliente altaRapidaCliente = altaRapidaClienteInstalada;
 
     // Makes the note and returns its IDALBARANESVENTA. Throws (and leaves nothing written)
     // when any step fails, when the database refuses the header, or when there is no customer

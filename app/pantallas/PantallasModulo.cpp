@@ -1,6 +1,9 @@
+#include "app/ModulosDatos.h"
 #include "app/pantallas/RegistroPantallas.h"
+#include "app/pantallas/TFormCambioEmpresaDelegacion.h"
 #include "app/pantallas/TFormCreditos.h"
 #include "contexto/ContextoTrabajo.h"
+#include "resolucion/AlbaranAbono.h"
 #include "rma_clientes/TDatosRMAClientes.h"
 #include "rma_clientes/pantallas/TFormDatosAsignacion.h"
 #include "rma_clientes/pantallas/TFormDevolucionArticulo.h"
@@ -54,6 +57,15 @@ void registrarPantallasModulo(RegistroPantallas &registro)
         return new TFormRecepcionarRMACliente(*TDatosRMAClientes::instancia(),
                                               *ContextoTrabajo::actual(), padre);
     });
+    // The destination of a credit delivery note: the company/branch chooser, which also keeps
+    // the series chosen for the next notes. Closed, the proposal stands.
+    AlbaranAbono::cambioEmpresaDelegacionInstalado =
+        [](const DestinoAbono &) -> std::optional<DestinoAbono> {
+        TFormCambioEmpresaDelegacion dialogo(Datos(), Contexto(), EstadoPrincipal(),
+                                             QApplication::activeWindow());
+        if (dialogo.exec() != QDialog::Accepted) return std::nullopt;
+        return DestinoAbono{dialogo.eleccion().idEmpresa(), dialogo.eleccion().idSerie()};
+    };
 }
 
 } // namespace rma

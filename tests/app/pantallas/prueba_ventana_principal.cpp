@@ -9,6 +9,7 @@
 #include "app/pantallas/TFormLogin.h"
 #include "app/pantallas/TFormPrincipal.h"
 #include "contexto/RegistroSistema.h"
+#include "resolucion/AlbaranAbono.h"
 #include "mantenimiento/pantallas/TFormMantenimientoRMA.h"
 #include "ui/ContenedorVentanas.h"
 
@@ -24,6 +25,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -514,6 +516,36 @@ TEST_F(VentanaPrincipalPrueba, ElegirEmpresaYSerieDelAbono)
     dialogo.accept();
     EXPECT_EQ(dialogo.result(), QDialog::Accepted);
     EXPECT_EQ(modulos->estado.IdSerieDocumentoAbono, 20);
+}
+
+// A credit delivery note asks its destination with this same chooser, which the program
+// installs for it: the company and series chosen are the note's; closed, nothing is chosen.
+TEST_F(VentanaPrincipalPrueba, DestinoDelAlbaranDeAbonoConElSelector)
+{
+    ASSERT_TRUE(AlbaranAbono::cambioEmpresaDelegacionInstalado);
+    const auto responder = [](bool acepta) {
+        QTimer::singleShot(0, [acepta] {
+            auto *d = qobject_cast<TFormCambioEmpresaDelegacion *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(d);
+            if (!acepta) {
+                d->reject();
+                return;
+            }
+            d->findChild<QComboBox *>(QStringLiteral("ComboEmpresas"))->setCurrentIndex(1);
+            d->findChild<QComboBox *>(QStringLiteral("ComboSerieAbono"))->setCurrentIndex(0);
+            d->accept();
+        });
+    };
+    responder(true);
+    const std::optional<DestinoAbono> elegido =
+        AlbaranAbono::cambioEmpresaDelegacionInstalado(DestinoAbono{modulos->contexto.IdEmpresa, 0});
+    ASSERT_TRUE(elegido);
+    EXPECT_NE(elegido->empresa, modulos->contexto.IdEmpresa);
+    EXPECT_EQ(elegido->serieDocumento, 20);
+    EXPECT_EQ(modulos->estado.IdSerieDocumentoAbono, 20);
+
+    responder(false);
+    EXPECT_FALSE(AlbaranAbono::cambioEmpresaDelegacionInstalado(DestinoAbono{1, 0}));
 }
 
 TEST_F(VentanaPrincipalPrueba, MapaAlInicioUnaVezTrasMostrarse)
