@@ -4,6 +4,7 @@
 
 namespace rma {
 
+class CacheSentencias;
 class Transaccion;
 
 // Stock operations of a customer RMA line besides the stock procedure. Each one is one unit of
@@ -15,6 +16,12 @@ struct MovimientosTraslado
     int salida = 0;  // exit from the entry warehouse (MOVSALIDA4)
     int entrada = 0; // entry into the damaged-goods warehouse (MOVENTRADA4)
 };
+
+// Makes the stock counter row of (article, warehouse), at 0, when it is missing: the stock
+// statements and procedures change the counter of an existing row only, and without it a
+// movement would be written with no stock change. Nothing for an id of 0.
+void AsegurarFilaStock(Transaccion &transaccion, int articulo, int almacen,
+                       CacheSentencias *cache = nullptr);
 
 // Moves the returned unit of a solved line from its entry warehouse to the damaged-goods
 // warehouse: an exit "SRC" and an entry "ERP", both stock counters, the line's MOVSALIDA4 and

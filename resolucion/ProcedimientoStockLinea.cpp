@@ -5,6 +5,7 @@
 #include "data/Transaccion.h"
 #include "data/UnidadDeTrabajo.h"
 #include "resolucion/ErrorOperacionStock.h"
+#include "resolucion/OperacionesStock.h"
 #include "resolucion/ReintentoBloqueo.h"
 #include "resolucion/TiposMovimientoAlmacen.h"
 
@@ -37,22 +38,6 @@ QVector<QVariant> ejecutarUna(Transaccion &t, CacheSentencias *cache, const QStr
                               const QVariantHash &parametros)
 {
     return cache ? cache->ejecutarUna(sql, parametros) : Sentencia::ejecutarUna(t, sql, parametros);
-}
-
-void asegurarFilaStock(Transaccion &t, CacheSentencias *cache, int articulo, int almacen)
-{
-    if (articulo <= 0 || almacen <= 0) return;
-    const QVector<QVariant> hay = ejecutarUna(
-        t, cache,
-        QStringLiteral("SELECT COUNT(*) FROM ARTICULOSALMACEN\n"
-                       "WHERE (ARTICULOCARACTERISTICA = :ARTICULO) AND (ALMACEN = :ALMACEN)"),
-        {{QStringLiteral("ARTICULO"), articulo}, {QStringLiteral("ALMACEN"), almacen}});
-    if (hay.value(0).toInt() > 0) return;
-    Sentencia::ejecutarUna(
-        t,
-        QStringLiteral("INSERT INTO ARTICULOSALMACEN (ARTICULOCARACTERISTICA, ALMACEN, "
-                       "STOCKACTUAL1) VALUES (:ARTICULO, :ALMACEN, 0)"),
-        {{QStringLiteral("ARTICULO"), articulo}, {QStringLiteral("ALMACEN"), almacen}});
 }
 
 // The movement type must exist (the procedure refuses a missing one too; asking first gives
@@ -92,13 +77,13 @@ void ejecutarStockLinea(Transaccion &transaccion, const LlamadaStockLinea &llama
         exigirTipo(transaccion, sentencias, TiposMovimientoAlmacen::EntradaRMACliente);
         // The procedure moves the stock of an existing row only: an article never kept in the
         // entry warehouse would get its movement and no stock.
-        asegurarFilaStock(transaccion, sentencias, linea.value(1).toInt(), llamada.almacenEntrada);
+        AsegurarFilaStock(transaccion, linea.value(1).toInt(), llamada.almacenEntrada, sentencias);
     }
     if (llamada.indicadores.salida && linea.value(0).toInt() != 0) {
         exigirTipo(transaccion, sentencias, TiposMovimientoAlmacen::SalidaRMACliente);
         // The same for the exit: a replacement taken from a warehouse that never kept the
         // article must leave its stock at minus the quantity, as its movement says.
-        asegurarFilaStock(transaccion, sentencias, linea.value(0).toInt(), llamada.almacenSalida);
+        AsegurarFilaStock(transaccion, linea.value(0).toInt(), llamada.almacenSalida, sentencias);
     }
 
     const QString sql = QStringLiteral(

@@ -24,14 +24,15 @@ TEST(EnviarAAlmacenProductoAveriado, TrasladaLaUnidadYSusMovimientos)
 {
     RMA_EXIGIR_BASE_DATOS();
     E e;
-    const int unidad = e.crearUnidad(E::ArticuloA, {{QStringLiteral("ESTADO"), QStringLiteral("RMA")},
-                                                    {QStringLiteral("LINEARMAPROVEEDORES"), 4}});
+    const int unidad =
+        e.crearUnidad(E::ArticuloA, {{QStringLiteral("ESTADO"), QStringLiteral("RMA")},
+                                     {QStringLiteral("LINEARMAPROVEEDORES"), 4}});
     const int id = e.crearLinea({{QStringLiteral("NUMSERIEENTRADA"), unidad}});
     const auto antes = e.foto();
 
     const MovimientosTraslado m = EnviarAAlmacenProductoAveriado(
-        e.t(), E::ArticuloA, E::AlmacenEntrada, QStringLiteral("RMA-125"), unidad, E::Empresa, 2, id,
-        E::AlmacenAveriado);
+        e.t(), E::ArticuloA, E::AlmacenEntrada, QStringLiteral("RMA-125"), unidad, E::Empresa, 2,
+        id, E::AlmacenAveriado);
 
     auto esperado = antes;
     esperado[{E::ArticuloA, E::AlmacenEntrada}].first -= 2;
@@ -74,16 +75,34 @@ TEST(EnviarAAlmacenProductoAveriado, TrasladaLaUnidadYSusMovimientos)
     EXPECT_EQ(u.almacen.toInt(), E::AlmacenAveriado);
 }
 
+// A damaged-goods warehouse that never held the article gets its stock row with the unit:
+// without it the entry movement was written and no stock changed.
+TEST(EnviarAAlmacenProductoAveriado, AlmacenSinFilaDelArticuloLaCrea)
+{
+    RMA_EXIGIR_BASE_DATOS();
+    E e;
+    e.bd.ejecutar({QStringLiteral("DELETE FROM ARTICULOSALMACEN WHERE "
+                                  "ARTICULOCARACTERISTICA = 101 AND ALMACEN = 3")});
+    const int id = e.crearLinea({});
+    EnviarAAlmacenProductoAveriado(e.t(), E::ArticuloA, E::AlmacenEntrada,
+                                   QStringLiteral("RMA-125"), 0, E::Empresa, 1, id,
+                                   E::AlmacenAveriado);
+    EXPECT_EQ(e.stock(E::ArticuloA, E::AlmacenAveriado), 1.0);
+    EXPECT_EQ(e.stock(E::ArticuloA, E::AlmacenEntrada), 9.0);
+}
+
 TEST(EnviarAAlmacenProductoAveriado, SinUnidadYCantidadCeroMueveUnaYNoTocaSeries)
 {
     RMA_EXIGIR_BASE_DATOS();
     E e;
-    const int ajena = e.crearUnidad(E::ArticuloA, {{QStringLiteral("ESTADO"), QStringLiteral("RMA")}});
+    const int ajena =
+        e.crearUnidad(E::ArticuloA, {{QStringLiteral("ESTADO"), QStringLiteral("RMA")}});
     const int id = e.crearLinea({});
     const auto antes = e.foto();
 
-    EnviarAAlmacenProductoAveriado(e.t(), E::ArticuloA, E::AlmacenEntrada, QStringLiteral("RMA-125"), 0,
-                                   E::Empresa, 0, id, E::AlmacenAveriado);
+    EnviarAAlmacenProductoAveriado(e.t(), E::ArticuloA, E::AlmacenEntrada,
+                                   QStringLiteral("RMA-125"), 0, E::Empresa, 0, id,
+                                   E::AlmacenAveriado);
 
     auto esperado = antes;
     esperado[{E::ArticuloA, E::AlmacenEntrada}].first -= 1;
@@ -105,7 +124,9 @@ TEST(EnviarAAlmacenProductoAveriado, FalloAMitadNoDejaNada)
         bool errorDeStock; // ErrorOperacionStock, else ErrorBaseDatos
     };
     const Fallo fallos[] = {
-        {"sin tipo ERP", {QStringLiteral("DELETE FROM TIPOSMOVIMIENTOSALMACEN WHERE CODIGO = 'ERP'")}, true},
+        {"sin tipo ERP",
+         {QStringLiteral("DELETE FROM TIPOSMOVIMIENTOSALMACEN WHERE CODIGO = 'ERP'")},
+         true},
         {"disparador que falla",
          {QStringLiteral("CREATE EXCEPTION EXPRUEBA 'fallo provocado'"),
           QStringLiteral("CREATE TRIGGER NUMEROSSERIE_FALLO FOR NUMEROSSERIE BEFORE UPDATE "
@@ -115,7 +136,8 @@ TEST(EnviarAAlmacenProductoAveriado, FalloAMitadNoDejaNada)
     for (const Fallo &f : fallos) {
         SCOPED_TRACE(f.nombre);
         E e;
-        const int unidad = e.crearUnidad(E::ArticuloA, {{QStringLiteral("ESTADO"), QStringLiteral("RMA")}});
+        const int unidad =
+            e.crearUnidad(E::ArticuloA, {{QStringLiteral("ESTADO"), QStringLiteral("RMA")}});
         const int id = e.crearLinea({{QStringLiteral("NUMSERIEENTRADA"), unidad}});
         e.bd.ejecutar(f.preparar);
         const auto antes = e.foto();
@@ -157,7 +179,8 @@ TEST(AjustarStockReparacion, ContadorNuloSumaYEnvioRMANuloPasaACero)
     // Other rows untouched; a row that does not exist is no error and changes nothing.
     EXPECT_TRUE(e.reparacion(E::ArticuloA, E::AlmacenSalida).isNull());
     EXPECT_NO_THROW(AjustarStockReparacion(e.t(), 999, E::AlmacenEntrada, 1));
-    EXPECT_EQ(e.entero(QStringLiteral("SELECT COUNT(*) FROM ARTICULOSALMACEN WHERE ARTICULOCARACTERISTICA = 999")),
+    EXPECT_EQ(e.entero(QStringLiteral(
+                  "SELECT COUNT(*) FROM ARTICULOSALMACEN WHERE ARTICULOCARACTERISTICA = 999")),
               0);
 }
 
@@ -205,14 +228,16 @@ TEST(SalidaReparacionAbonado, MovimientoTipo13YLineaSinTocarElStock)
     const auto antes = e.foto();
     const QDateTime desde = QDateTime::currentDateTime().addSecs(-1);
 
-    const int mov = SalidaReparacionAbonado(e.t(), E::ArticuloA, E::AlmacenEntrada, 2, id, E::Empresa);
+    const int mov =
+        SalidaReparacionAbonado(e.t(), E::ArticuloA, E::AlmacenEntrada, 2, id, E::Empresa);
 
     EXPECT_EQ(e.foto(), antes);
-    const auto m = e.fila(QStringLiteral("SELECT TIPOMOVIMIENTO, DESCRIPCIONMOVIMIENTO, CANTIDADSTOCK1, "
-                                         "CANTIDADSTOCK2, EMPRESA, ALMACEN, LOTE, ARTICULO, "
-                                         "FECHAMOVIMIENTO, MOVIMIENTOORIGEN FROM MOVIMIENTOSALMACEN "
-                                         "WHERE IDMOVIMIENTOSALMACEN = :ID"),
-                          {{QStringLiteral("ID"), mov}});
+    const auto m =
+        e.fila(QStringLiteral("SELECT TIPOMOVIMIENTO, DESCRIPCIONMOVIMIENTO, CANTIDADSTOCK1, "
+                              "CANTIDADSTOCK2, EMPRESA, ALMACEN, LOTE, ARTICULO, "
+                              "FECHAMOVIMIENTO, MOVIMIENTOORIGEN FROM MOVIMIENTOSALMACEN "
+                              "WHERE IDMOVIMIENTOSALMACEN = :ID"),
+               {{QStringLiteral("ID"), mov}});
     ASSERT_FALSE(m.isEmpty());
     EXPECT_EQ(m.value(0).toInt(), 13);
     EXPECT_EQ(m.value(1).toString(), QStringLiteral("Salida Reparación ABONADO RMA Nº RMA-125"));
@@ -230,7 +255,8 @@ TEST(SalidaReparacionAbonado, MovimientoTipo13YLineaSinTocarElStock)
     EXPECT_EQ(e.columnaLinea(id, QStringLiteral("SELECCIONARARTICULO")).toInt(), 1);
 
     // A line that already has its exit keeps it.
-    const int otra = SalidaReparacionAbonado(e.t(), E::ArticuloA, E::AlmacenEntrada, 1, id, E::Empresa);
+    const int otra =
+        SalidaReparacionAbonado(e.t(), E::ArticuloA, E::AlmacenEntrada, 1, id, E::Empresa);
     EXPECT_NE(otra, mov);
     EXPECT_EQ(e.columnaLinea(id, QStringLiteral("MOVSALIDA1")).toInt(), mov);
 }
@@ -239,10 +265,12 @@ TEST(SalidaReparacionAbonado, SinLineaOSinTipo13NoEscribeNada)
 {
     RMA_EXIGIR_BASE_DATOS();
     E e;
-    EXPECT_THROW(SalidaReparacionAbonado(e.t(), E::ArticuloA, E::AlmacenEntrada, 1, 999, E::Empresa),
-                 ErrorOperacionStock);
+    EXPECT_THROW(
+        SalidaReparacionAbonado(e.t(), E::ArticuloA, E::AlmacenEntrada, 1, 999, E::Empresa),
+        ErrorOperacionStock);
     const int id = e.crearLinea({});
-    e.bd.ejecutar({QStringLiteral("DELETE FROM TIPOSMOVIMIENTOSALMACEN WHERE IDTIPOSMOVIMIENTOSALMACEN = 13")});
+    e.bd.ejecutar({QStringLiteral(
+        "DELETE FROM TIPOSMOVIMIENTOSALMACEN WHERE IDTIPOSMOVIMIENTOSALMACEN = 13")});
     EXPECT_THROW(SalidaReparacionAbonado(e.t(), E::ArticuloA, E::AlmacenEntrada, 1, id, E::Empresa),
                  ErrorOperacionStock);
     EXPECT_EQ(e.movimientos(), 0);
@@ -264,7 +292,9 @@ TEST(InvarianteStock, CadaFilaCambiaLoQueSumanSusMovimientos)
     std::mt19937 azar(semilla);
     const auto entre = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(azar); };
     const QList<int> almacenes = E::almacenes();
-    const auto almacen = [&] { return almacenes[entre(0, static_cast<int>(almacenes.size()) - 1)]; };
+    const auto almacen = [&] {
+        return almacenes[entre(0, static_cast<int>(almacenes.size()) - 1)];
+    };
     const auto articulo = [&] { return entre(0, 1) ? E::ArticuloA : E::ArticuloB; };
     const auto cantidad = [&]() -> QVariant {
         switch (entre(0, 3)) {
@@ -286,18 +316,21 @@ TEST(InvarianteStock, CadaFilaCambiaLoQueSumanSusMovimientos)
             QVariantHash l{{QStringLiteral("ARTICULOENTRADA"), articulo()},
                            {QStringLiteral("CANTIDADENTRADA1"), cantidad()},
                            {QStringLiteral("CANTIDADNUEVO1"), cantidad()}};
-            if (entre(0, 2) > 0)
-                l.insert(QStringLiteral("ARTICULONUEVO"), articulo());
+            if (entre(0, 2) > 0) l.insert(QStringLiteral("ARTICULONUEVO"), articulo());
             const int id = e.crearLinea(l);
             lineas << id;
-            ejecutarStockLinea(e.t(), {almacen(), almacen(), id, E::Empresa, QStringLiteral("RMA-125"),
+            ejecutarStockLinea(e.t(), {almacen(),
+                                       almacen(),
+                                       id,
+                                       E::Empresa,
+                                       QStringLiteral("RMA-125"),
                                        {entre(0, 1) == 1, entre(0, 1) == 1, entre(0, 1) == 1}});
             break;
         }
         case 1: { // damaged-goods transfer
             const int id = e.crearLinea({});
-            EnviarAAlmacenProductoAveriado(e.t(), articulo(), almacen(), QStringLiteral("RMA-125"), 0,
-                                           E::Empresa, entre(0, 3), id, almacen());
+            EnviarAAlmacenProductoAveriado(e.t(), articulo(), almacen(), QStringLiteral("RMA-125"),
+                                           0, E::Empresa, entre(0, 3), id, almacen());
             break;
         }
         case 2: { // repair counter
@@ -327,7 +360,8 @@ TEST(InvarianteStock, CadaFilaCambiaLoQueSumanSusMovimientos)
         s.preparar(QStringLiteral(
             "SELECT M.ARTICULO, M.ALMACEN, SUM(CASE T.CODIGO WHEN 'ERP' THEN M.CANTIDADSTOCK1 "
             "WHEN 'SRC' THEN -M.CANTIDADSTOCK1 ELSE 0 END) FROM MOVIMIENTOSALMACEN M "
-            "INNER JOIN TIPOSMOVIMIENTOSALMACEN T ON (T.IDTIPOSMOVIMIENTOSALMACEN = M.TIPOMOVIMIENTO) "
+            "INNER JOIN TIPOSMOVIMIENTOSALMACEN T ON (T.IDTIPOSMOVIMIENTOSALMACEN = "
+            "M.TIPOMOVIMIENTO) "
             "GROUP BY M.ARTICULO, M.ALMACEN"));
         s.abrir();
         while (s.siguiente())
@@ -336,7 +370,10 @@ TEST(InvarianteStock, CadaFilaCambiaLoQueSumanSusMovimientos)
     EXPECT_GT(e.movimientos(), 20);
     const auto fin = e.foto();
     for (const auto &[clave, valores] : fin) {
-        SCOPED_TRACE(QStringLiteral("articulo %1, almacen %2").arg(clave.first).arg(clave.second).toStdString());
+        SCOPED_TRACE(QStringLiteral("articulo %1, almacen %2")
+                         .arg(clave.first)
+                         .arg(clave.second)
+                         .toStdString());
         EXPECT_EQ(valores.first - inicio.at(clave).first, porMovimientos[clave]);
         EXPECT_EQ(valores.second - inicio.at(clave).second, ajustes[clave]);
     }
