@@ -135,6 +135,11 @@ DestinoAbono AlbaranAbono::elegirDestino(const DatosAbono &datos)
         else if (const auto elegido = cambioEmpresaDelegacion(destino))
             destino = *elegido;
     }
+    // A note needs its series: without one chosen before, the chooser asks for it (it does not
+    // close without one); closed or missing, no note is written into series 0.
+    if (destino.serieDocumento <= 0 && !datos.solicitarEmpresaDestino && cambioEmpresaDelegacion)
+        if (const auto elegido = cambioEmpresaDelegacion(destino)) destino = *elegido;
+    if (destino.serieDocumento <= 0) abandonar(TextosAlbaranAbono::SinSerie);
     if (!grupo.contains(destino.empresa))
         abandonar(TextosAlbaranAbono::SinEmpresa.arg(destino.empresa));
     return destino;

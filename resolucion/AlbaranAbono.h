@@ -29,6 +29,9 @@ inline const QString ClienteRechazado =
 inline const QString SinEmpresa =
     QStringLiteral("La empresa %1 no pertenece al grupo de empresas de trabajo.\nNo se ha "
                    "generado el Albarán de Abono.");
+inline const QString SinSerie =
+    QStringLiteral("Debe seleccionar una Serie para el Albarán de Abono.\nNo se ha generado el "
+                   "Albarán de Abono ni se ha guardado la solución.");
 inline const QString ErrorCabeceraRMA = QStringLiteral("Error en prGenerarCabeceraRMACliente");
 inline const QString ErrorLineaRMA = QStringLiteral("Error en prGenerarLineaRMACliente");
 } // namespace TextosAlbaranAbono

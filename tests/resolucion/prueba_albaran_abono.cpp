@@ -351,6 +351,39 @@ TEST(AlbaranAbono, EmpresaYSerieDeDestino)
     }
 }
 
+// Without a credit series chosen before, the chooser is asked for one even when the user does
+// not choose the destination; closed, or without a chooser, no note goes into series 0.
+TEST(AlbaranAbono, SinSerieDeAbonoSeEligeONoSeGenera)
+{
+    RMA_EXIGIR_BASE_DATOS();
+    enum class Selector { NoInstalado, Elige, Cierra };
+    const Selector casos[] = {Selector::Elige, Selector::Cierra, Selector::NoInstalado};
+    for (const Selector c : casos) {
+        SCOPED_TRACE(static_cast<int>(c));
+        EntornoAbono e;
+        DatosAbono d = EntornoAbono::datos();
+        d.serieDocumento = 0;
+        AlbaranAbono a(e.t(), e.contexto);
+        a.cambioEmpresaDelegacion = nullptr;
+        if (c != Selector::NoInstalado)
+            a.cambioEmpresaDelegacion = [c](const DestinoAbono &p) -> std::optional<DestinoAbono> {
+                if (c == Selector::Cierra) return std::nullopt;
+                (void)p;
+                return DestinoAbono{2, kSerieOtra};
+            };
+        if (c == Selector::Elige) {
+            const int id = a.Generar(d);
+            EXPECT_EQ(e.albaran(id, QStringLiteral("SERIEDOCUMENTO")).value(0).toInt(), kSerieOtra);
+            continue;
+        }
+        EXPECT_THROW(a.Generar(d), OperacionAbortada);
+        EXPECT_EQ(textos(e.mensajes).constLast(), TextosAlbaranAbono::SinSerie);
+        EXPECT_EQ(e.entero(QStringLiteral("SELECT COUNT(*) FROM ALBARANESVENTA WHERE "
+                                          "SERIEDOCUMENTO = 0")),
+                  0);
+    }
+}
+
 // ------------------------------------------------------------- refusals: nothing is written
 
 TEST(AlbaranAbono, SinClienteOClienteRechazadoNoSeGeneraNada)
