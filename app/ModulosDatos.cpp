@@ -22,6 +22,7 @@ ModulosDatos::ModulosDatos()
     if (!g_actual) {
         g_actual = this;
         ContextoTrabajo::fijarActual(&contexto);
+        EstadoCompartido::fijarActual(&estado);
     }
 }
 
@@ -30,6 +31,7 @@ ModulosDatos::~ModulosDatos()
     if (g_actual == this) {
         g_actual = nullptr;
         ContextoTrabajo::fijarActual(nullptr);
+        EstadoCompartido::fijarActual(nullptr);
     }
     // Members go in reverse order: TDatos first, the connection's owner last.
 }

@@ -41,6 +41,11 @@ struct EstadoCompartido
     QStringList TextoSMSAsignacion;
     QStringList TextoSMSRecepcion;
     QStringList TextoSMSSolucion;
+
+    // The main window's state of the running program (the data modules give it and take it
+    // back), for the rules that read a choice made in another window.
+    static EstadoCompartido *actual();
+    static void fijarActual(EstadoCompartido *estado);
 };
 
 } // namespace rma

@@ -1,6 +1,7 @@
 #include "rma_clientes/SolucionLinea.h"
 
 #include "contexto/ContextoTrabajo.h"
+#include "contexto/EstadoCompartido.h"
 #include "contexto/Preferencias.h"
 #include "data/Importe.h"
 #include "data/Mensajes.h"
@@ -367,7 +368,11 @@ void SolucionLinea::crearAlbaranAbono(const DatosAbono &abono, int idLinea)
     d.importeRecargo = Importe::desdeNumerico(abono.importeRecargo);
     d.precioCosto = Importe::desdeNumerico(abono.precioCosto);
     d.idTablaIva = abono.idTablaIva;
-    d.serieDocumento = p.IdSerieDocumentoAbono;
+    // The credit series chosen in this session (the company/branch chooser keeps it), else the
+    // preferences'.
+    const EstadoCompartido *estado = EstadoCompartido::actual();
+    d.serieDocumento = estado && estado->IdSerieDocumentoAbono > 0 ? estado->IdSerieDocumentoAbono
+                                                                   : p.IdSerieDocumentoAbono;
     d.solicitarEmpresaDestino = p.EmpresaDestino_SN != 0;
     // Nested in the solution's unit: the note is saved with the rest or not at all.
     AlbaranAbono(t, m_contexto).Generar(d);

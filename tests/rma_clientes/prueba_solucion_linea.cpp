@@ -395,49 +395,59 @@ TEST(SolucionLinea, FalloEnUnPasoNoDejaNadaDeLaSolucion)
 TEST(SolucionLinea, AbonoConAlbaranDeAbono)
 {
     RMA_EXIGIR_BASE_DATOS();
-    E e; // the sale below is delivery note 900; the credit note is the other one
-    e.ejecutar(QStringLiteral("INSERT INTO CLIENTES (IDCLIENTES, CODIGO, NOMBRE, NIF) VALUES "
-                              "(700, 'C700', 'Cliente Abono', 'B99999999')"));
-    e.ejecutar(QStringLiteral("UPDATE CABECERARMACLIENTES SET NIF = 'B99999999', REFERENCIA = "
-                              "'Pantalla rota' WHERE IDCABRMA = :C"),
-               {{QStringLiteral("C"), e.cabeceraId}});
-    e.ejecutar(QStringLiteral("INSERT INTO ALBARANESVENTA (IDALBARANESVENTA, EMPRESA, "
-                              "SERIEDOCUMENTO, NUMERO, FECHAALBARAN, CLIENTE) VALUES "
-                              "(900, 3, 10, 1, '2025-01-01', 100)"));
-    e.ejecutar(QStringLiteral("INSERT INTO LINEASALBARANVENTA (IDLINEASALBARANVENTA, "
-                              "ALBARANVENTA, ARTICULO, CANTIDADSTOCK1, PRECIO, PORCENTAJEIVA, "
-                              "PORCENTAJERECARGO, PRECIOMEDIOCOSTE) VALUES "
-                              "(900, 900, 51, 2, 10.5, 21, 0, 3)"));
-    const int id = e.lineaRecibida(false, {{QStringLiteral("CANTIDADSALIDA1"), 2}});
-    e.ejecutar(QStringLiteral("UPDATE LINEASRMACLIENTES SET CANTIDADENTRADA1 = 2 WHERE "
-                              "IDLINRMA = :L"),
-               {{QStringLiteral("L"), id}});
-    e.posicionar(id);
-    const int albaranes = e.cuenta(QStringLiteral("ALBARANESVENTA"));
-    SolucionLinea s(e.rma(), e.modulos->contexto);
-    s.Abrir();
-    ASSERT_TRUE(s.ElegirSolucion(T::Abonado).realizada);
-    e.mensajes.responder(true);
-    ASSERT_TRUE(s.Aceptar(aceptar()));
-    EXPECT_EQ(e.transaccion().accionesPendientes(), 0);
-    EXPECT_EQ(e.linea(id).value(0).toInt(), 1);
-    EXPECT_EQ(e.linea(id).value(3).toDouble(), 21.0);
-    ASSERT_EQ(e.cuenta(QStringLiteral("ALBARANESVENTA")), albaranes + 1);
-    const QVector<QVariant> a =
-        e.fila(QStringLiteral("SELECT FIRST 1 IDALBARANESVENTA, CLIENTE, NIFCLIENTE, "
-                              "REFERENCIAALBARAN, SERIEDOCUMENTO FROM ALBARANESVENTA WHERE "
-                              "IDALBARANESVENTA <> 900 ORDER BY IDALBARANESVENTA DESC"));
-    EXPECT_EQ(a.value(1).toInt(), 700);
-    EXPECT_EQ(a.value(2).toString(), QStringLiteral("B99999999"));
-    EXPECT_TRUE(a.value(3).toString().startsWith(QStringLiteral("Pantalla rota - ")));
-    EXPECT_EQ(a.value(4).toInt(), 11);
-    const QVector<QVariant> n =
-        e.fila(QStringLiteral("SELECT COUNT(*), MAX(ARTICULO), MAX(CANTIDADSTOCK1), MAX(PRECIO), "
-                              "MAX(PORCENTAJEIVA) FROM LINEASALBARANVENTA WHERE ALBARANVENTA = :A"),
-               {{QStringLiteral("A"), a.value(0)}});
-    EXPECT_EQ(n.value(0).toInt(), 1);
-    EXPECT_EQ(n.value(1).toInt(), 51);
-    EXPECT_EQ(n.value(2).toDouble(), -2.0);
-    EXPECT_EQ(n.value(3).toDouble(), 10.5);
-    EXPECT_EQ(n.value(4).toDouble(), 21.0);
+    struct Caso
+    {
+        int sesion; // IdSerieDocumentoAbono of the main window's state
+        int serie;  // the note's series (the preference is 11)
+    };
+    for (const Caso c : {Caso{0, 11}, Caso{12, 12}}) {
+        SCOPED_TRACE(c.sesion);
+        E e; // the sale below is delivery note 900; the credit note is the other one
+        e.ejecutar(QStringLiteral("INSERT INTO CLIENTES (IDCLIENTES, CODIGO, NOMBRE, NIF) VALUES "
+                                  "(700, 'C700', 'Cliente Abono', 'B99999999')"));
+        e.ejecutar(QStringLiteral("UPDATE CABECERARMACLIENTES SET NIF = 'B99999999', REFERENCIA = "
+                                  "'Pantalla rota' WHERE IDCABRMA = :C"),
+                   {{QStringLiteral("C"), e.cabeceraId}});
+        e.ejecutar(QStringLiteral("INSERT INTO ALBARANESVENTA (IDALBARANESVENTA, EMPRESA, "
+                                  "SERIEDOCUMENTO, NUMERO, FECHAALBARAN, CLIENTE) VALUES "
+                                  "(900, 3, 10, 1, '2025-01-01', 100)"));
+        e.ejecutar(QStringLiteral("INSERT INTO LINEASALBARANVENTA (IDLINEASALBARANVENTA, "
+                                  "ALBARANVENTA, ARTICULO, CANTIDADSTOCK1, PRECIO, PORCENTAJEIVA, "
+                                  "PORCENTAJERECARGO, PRECIOMEDIOCOSTE) VALUES "
+                                  "(900, 900, 51, 2, 10.5, 21, 0, 3)"));
+        const int id = e.lineaRecibida(false, {{QStringLiteral("CANTIDADSALIDA1"), 2}});
+        e.ejecutar(QStringLiteral("UPDATE LINEASRMACLIENTES SET CANTIDADENTRADA1 = 2 WHERE "
+                                  "IDLINRMA = :L"),
+                   {{QStringLiteral("L"), id}});
+        e.posicionar(id);
+        const int albaranes = e.cuenta(QStringLiteral("ALBARANESVENTA"));
+        // The series chosen in this session (the company/branch chooser), else the preference.
+        e.modulos->estado.IdSerieDocumentoAbono = c.sesion;
+        SolucionLinea s(e.rma(), e.modulos->contexto);
+        s.Abrir();
+        ASSERT_TRUE(s.ElegirSolucion(T::Abonado).realizada);
+        e.mensajes.responder(true);
+        ASSERT_TRUE(s.Aceptar(aceptar()));
+        EXPECT_EQ(e.transaccion().accionesPendientes(), 0);
+        EXPECT_EQ(e.linea(id).value(0).toInt(), 1);
+        EXPECT_EQ(e.linea(id).value(3).toDouble(), 21.0);
+        ASSERT_EQ(e.cuenta(QStringLiteral("ALBARANESVENTA")), albaranes + 1);
+        const QVector<QVariant> a =
+            e.fila(QStringLiteral("SELECT FIRST 1 IDALBARANESVENTA, CLIENTE, NIFCLIENTE, "
+                                  "REFERENCIAALBARAN, SERIEDOCUMENTO FROM ALBARANESVENTA WHERE "
+                                  "IDALBARANESVENTA <> 900 ORDER BY IDALBARANESVENTA DESC"));
+        EXPECT_EQ(a.value(1).toInt(), 700);
+        EXPECT_EQ(a.value(2).toString(), QStringLiteral("B99999999"));
+        EXPECT_TRUE(a.value(3).toString().startsWith(QStringLiteral("Pantalla rota - ")));
+        EXPECT_EQ(a.value(4).toInt(), c.serie);
+        const QVector<QVariant> n = e.fila(
+            QStringLiteral("SELECT COUNT(*), MAX(ARTICULO), MAX(CANTIDADSTOCK1), MAX(PRECIO), "
+                           "MAX(PORCENTAJEIVA) FROM LINEASALBARANVENTA WHERE ALBARANVENTA = :A"),
+            {{QStringLiteral("A"), a.value(0)}});
+        EXPECT_EQ(n.value(0).toInt(), 1);
+        EXPECT_EQ(n.value(1).toInt(), 51);
+        EXPECT_EQ(n.value(2).toDouble(), -2.0);
+        EXPECT_EQ(n.value(3).toDouble(), 10.5);
+        EXPECT_EQ(n.value(4).toDouble(), 21.0);
+    }
 }
