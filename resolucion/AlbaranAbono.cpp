@@ -338,65 +338,83 @@ void AlbaranAbono::insertarNumeroSerie(const QString &texto, int idLinea)
     p.Ejecutar();
 }
 
-RMAInterno AlbaranAbono::CrearRMAInterno(const DatosRMAInterno &datos)
-{
-    UnidadDeTrabajo unidad(m_transaccion);
+namespace {
 
+void fijarComunesRMAInterno(TbvIBStoredProc &p, const DatosRMAInterno &datos,
+                            const ContextoTrabajo &contexto)
+{
     const QDate hoy = QDate::currentDate();
     const int garantia =
         datos.fechaGarantiaVenta.isValid() && hoy < datos.fechaGarantiaVenta ? 1 : 0;
-    const auto fijarComunes = [&](TbvIBStoredProc &p) {
-        p.ParamByName(QStringLiteral("PARCLIENTE"), datos.clienteEmpresa);
-        p.ParamByName(QStringLiteral("PAREMPRESA"), m_contexto.IdEmpresa);
-        p.ParamByName(QStringLiteral("PARSERIE"), datos.serie);
-        p.ParamByName(QStringLiteral("PARFECHALIMITE"), hoy.addDays(datos.diasValidez));
-        p.ParamByName(QStringLiteral("PARUSUALTA"), m_contexto.Usuario);
-        p.ParamByName(QStringLiteral("PARALMACENENTRADA"), datos.almacenEntrada);
-        p.ParamByName(QStringLiteral("PARALMACENSALIDA"), datos.almacenSalida);
-        p.ParamByName(QStringLiteral("PARDIVISA"), m_contexto.ParIDMonedaEmpresa);
-        p.ParamByName(QStringLiteral("PARMONEDAEMPRESA"), m_contexto.ParIDMonedaEmpresa);
-        p.ParamByName(QStringLiteral("PARSERIEFACTURA"), datos.serieFactura);
-        p.ParamByName(QStringLiteral("PARNUMEROSERIE"), datos.numeroSerie);
-        p.ParamByName(QStringLiteral("PARNUMEROFACTURA"), datos.numeroFactura);
-        p.ParamByName(QStringLiteral("PARDETALLEAVERIA"), datos.detalleAveria);
-        p.ParamByName(QStringLiteral("PARGARANTIA"), garantia);
-        p.ParamByName(QStringLiteral("PARFABRICANTE"), garantia);
-        p.ParamByName(QStringLiteral("PARAVERIA"), datos.averia);
-        p.ParamByName(QStringLiteral("PARLOCALIZACION"), datos.localizacion);
-        p.ParamByName(QStringLiteral("PARARTICULO"), datos.articulo);
-        p.ParamByName(QStringLiteral("PARCANTIDAD"), importe(datos.cantidad));
-    };
-    // A failure is shown under the procedure's caption and stops the whole solution: an
-    // internal RMA with id 0 would lose the credited unit.
-    const auto ejecutar = [](TbvIBStoredProc &p, const QString &titulo) {
-        try {
-            p.Preparar();
-            p.Ejecutar();
-        } catch (const std::exception &e) {
-            MostrarAvisoError(titulo, textoDeError(e));
-            throw OperacionAbortada();
-        }
-    };
+    p.ParamByName(QStringLiteral("PARCLIENTE"), datos.clienteEmpresa);
+    p.ParamByName(QStringLiteral("PAREMPRESA"), contexto.IdEmpresa);
+    p.ParamByName(QStringLiteral("PARSERIE"), datos.serie);
+    p.ParamByName(QStringLiteral("PARFECHALIMITE"), hoy.addDays(datos.diasValidez));
+    p.ParamByName(QStringLiteral("PARUSUALTA"), contexto.Usuario);
+    p.ParamByName(QStringLiteral("PARALMACENENTRADA"), datos.almacenEntrada);
+    p.ParamByName(QStringLiteral("PARALMACENSALIDA"), datos.almacenSalida);
+    p.ParamByName(QStringLiteral("PARDIVISA"), contexto.ParIDMonedaEmpresa);
+    p.ParamByName(QStringLiteral("PARMONEDAEMPRESA"), contexto.ParIDMonedaEmpresa);
+    p.ParamByName(QStringLiteral("PARSERIEFACTURA"), datos.serieFactura);
+    p.ParamByName(QStringLiteral("PARNUMEROSERIE"), datos.numeroSerie);
+    p.ParamByName(QStringLiteral("PARNUMEROFACTURA"), datos.numeroFactura);
+    p.ParamByName(QStringLiteral("PARDETALLEAVERIA"), datos.detalleAveria);
+    p.ParamByName(QStringLiteral("PARGARANTIA"), garantia);
+    p.ParamByName(QStringLiteral("PARFABRICANTE"), garantia);
+    p.ParamByName(QStringLiteral("PARAVERIA"), datos.averia);
+    p.ParamByName(QStringLiteral("PARLOCALIZACION"), datos.localizacion);
+    p.ParamByName(QStringLiteral("PARARTICULO"), datos.articulo);
+    p.ParamByName(QStringLiteral("PARCANTIDAD"), importe(datos.cantidad));
+}
 
+// A failure is shown under the procedure's caption and stops the whole solution: an internal
+// RMA with id 0 would lose the credited unit.
+void ejecutarRMAInterno(TbvIBStoredProc &p, const QString &titulo)
+{
+    try {
+        p.Preparar();
+        p.Ejecutar();
+    } catch (const std::exception &e) {
+        MostrarAvisoError(titulo, textoDeError(e));
+        throw OperacionAbortada();
+    }
+}
+
+} // namespace
+
+RMAInterno AlbaranAbono::CrearRMAInterno(const DatosRMAInterno &datos)
+{
+    UnidadDeTrabajo unidad(m_transaccion);
     RMAInterno rma;
     {
         TbvIBStoredProc p(&m_transaccion, QStringLiteral("PRINSERTARCABECERARMACLIENTE"));
-        fijarComunes(p);
-        ejecutar(p, TextosAlbaranAbono::ErrorCabeceraRMA);
+        fijarComunesRMAInterno(p, datos, m_contexto);
+        ejecutarRMAInterno(p, TextosAlbaranAbono::ErrorCabeceraRMA);
         rma.idCabecera = p.valor(QStringLiteral("IDCABECERARMACLIENTE")).toInt();
         rma.numero = p.valor(QStringLiteral("NUMERORMA")).toInt();
         rma.codigo = p.valor(QStringLiteral("AUXRMAASIGNADO")).toString();
     }
-    {
-        TbvIBStoredProc p(&m_transaccion, QStringLiteral("PRGENERARLINEARMACLIENTE"));
-        fijarComunes(p);
-        p.ParamByName(QStringLiteral("IDCABECERARMACLIENTE"), rma.idCabecera);
-        p.ParamByName(QStringLiteral("PARRMAASIGNADO"), rma.codigo);
-        ejecutar(p, TextosAlbaranAbono::ErrorLineaRMA);
-    }
-
+    AnadirLineaRMAInterno(rma, datos);
     unidad.confirmar();
     return rma;
+}
+
+void AlbaranAbono::AnadirLineaRMAInterno(const RMAInterno &rma, const DatosRMAInterno &datos)
+{
+    TbvIBStoredProc p(&m_transaccion, QStringLiteral("PRGENERARLINEARMACLIENTE"));
+    fijarComunesRMAInterno(p, datos, m_contexto);
+    p.ParamByName(QStringLiteral("IDCABECERARMACLIENTE"), rma.idCabecera);
+    p.ParamByName(QStringLiteral("PARRMAASIGNADO"), rma.codigo);
+    ejecutarRMAInterno(p, TextosAlbaranAbono::ErrorLineaRMA);
+}
+
+void AlbaranAbono::AnadirLinea(int idAlbaran, const DatosAbono &datos)
+{
+    if (datos.articuloEntrada <= 0) return;
+    UnidadDeTrabajo unidad(m_transaccion);
+    insertarLinea(datos, idAlbaran);
+    calcular(idAlbaran);
+    unidad.confirmar();
 }
 
 } // namespace rma

@@ -137,6 +137,12 @@ public:
     // The internal RMA alone (Generar makes it when DatosAbono::rmaInterno has a value).
     RMAInterno CrearRMAInterno(const DatosRMAInterno &datos);
 
+    // One more line on a note Generar made (a run that credits many lines into one note), and
+    // its totals recalculated; one unit of work nested in the caller's.
+    void AnadirLinea(int idAlbaran, const DatosAbono &datos);
+    // One more line on an internal RMA CrearRMAInterno made.
+    void AnadirLineaRMAInterno(const RMAInterno &rma, const DatosRMAInterno &datos);
+
     // The destination (company and series) the last note went to: the chooser's series stays
     // for the rest of the working context.
     int empresaDestino() const { return m_destino.empresa; }

@@ -1,0 +1,645 @@
+#include "rma_clientes/SolucionGlobal.h"
+
+#include "contexto/ContextoTrabajo.h"
+#include "contexto/EstadoCompartido.h"
+#include "contexto/Preferencias.h"
+#include "data/Importe.h"
+#include "data/Mensajes.h"
+#include "data/Progreso.h"
+#include "data/Sentencia.h"
+#include "data/ServicioMensajes.h"
+#include "data/Transaccion.h"
+#include "data/UnidadDeTrabajo.h"
+#include "resolucion/AlbaranAbono.h"
+#include "resolucion/OperacionesSerie.h"
+#include "resolucion/OperacionesStock.h"
+#include "resolucion/ProcedimientoStockLinea.h"
+#include "rma_clientes/SolucionLinea.h"
+#include "rma_clientes/TDatosRMAClientes.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <cmath>
+
+namespace rma {
+
+namespace {
+
+const QString kFin = QStringLiteral("\r\n");
+
+const QString kSeleccionado = QStringLiteral("Seleccionado");
+const QString kIdLinea = QStringLiteral("IdLineaRMA");
+const QString kIdCab = QStringLiteral("IdCabRMA");
+const QString kRMA = QStringLiteral("RMAAsignado");
+const QString kLinea = QStringLiteral("LINEA");
+const QString kCodigo = QStringLiteral("CODIGO");
+const QString kNombre = QStringLiteral("NOMBRE");
+const QString kArtAveriado = QStringLiteral("IdArticuloAveriado");
+const QString kIdSerieAveriado = QStringLiteral("IdNumeroSerieAveriado");
+const QString kSerieAveriado = QStringLiteral("NumeroSerieAveriado");
+const QString kCantidad = QStringLiteral("Cantidad");
+const QString kCantidadTotal = QStringLiteral("CantidadTotal");
+const QString kIdArtNuevo = QStringLiteral("IdArticuloNuevo");
+const QString kCodArtNuevo = QStringLiteral("CodigoArticuloNuevo");
+const QString kNomArtNuevo = QStringLiteral("NombreArticuloNuevo");
+const QString kIdSerieNuevo = QStringLiteral("IdNumeroSerieNuevo");
+const QString kSerieNuevo = QStringLiteral("NumeroSerieNuevo");
+const QString kSerieSN = QStringLiteral("NumeroSerieSN");
+const QString kIdAlmSalida = QStringLiteral("IdAlmacenSalida");
+const QString kCodAlmSalida = QStringLiteral("CodigoAlmacenSalida");
+const QString kNomAlmSalida = QStringLiteral("NombreAlmacenSalida");
+const QString kIdAlmDev = QStringLiteral("IdAlmacenDevolucion");
+const QString kCodAlmDev = QStringLiteral("CodigoAlmacenDevolucion");
+const QString kNomAlmDev = QStringLiteral("NombreAlmacenDevolucion");
+const QString kDetalle = QStringLiteral("DetalleAveria");
+
+QString numero(double v)
+{
+    return QString::number(v, 'g', 15);
+}
+
+// A quantity typed by the user: "," or "." as the decimal separator.
+std::optional<double> cantidadDesdeTexto(const QString &texto)
+{
+    QString t = texto.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = QLocale::c().toDouble(t, &ok);
+    if (!ok || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+Importe importeDe(double v)
+{
+    return Importe::desdeNumerico(SolucionLinea::numericoDesdeDouble(v));
+}
+
+QVariant idONulo(int id)
+{
+    return id > 0 ? QVariant(id) : QVariant();
+}
+
+} // namespace
+
+QString TextosSolucionGlobal::cantidadSuperior(double cantidadTotal)
+{
+    return QStringLiteral("La cantidad indicada no puede ser superior a La cantidad "
+                          "Recepcionada.\r\n\r\nIndicar una cantidad igual o inferior a (") +
+           numero(cantidadTotal) + QStringLiteral(")");
+}
+
+QString TextosSolucionGlobal::rmaDeLaEmpresa(const QString &rmaAsignado)
+{
+    return QStringLiteral("El RMA Nº. ") + rmaAsignado +
+           QStringLiteral(" no se puede REPOSICIONAR, CAMBIAR ó ABONAR porque se encuentra a "
+                          "nombre de la Empresa");
+}
+
+QString TextosSolucionGlobal::sinStockReposicion(const QString &nombre, double stock)
+{
+    return QStringLiteral("El Stock disponible del Artículo:\r\n\r\n      ") + nombre +
+           QStringLiteral("  es...:   ") + numero(stock) + kFin + kFin +
+           QStringLiteral("No puede realizar una Reposición de éste artículo hasta que no exista "
+                          "suficiente Stock en el Almacén de Devolución.");
+}
+
+QString TextosSolucionGlobal::preguntaAlbaran(const QString &nombre, double importe)
+{
+    return QStringLiteral("¿ Deseas Generar Albarán de Abono del Artículo: \r\n\r\n      ") +
+           nombre + kFin + kFin + QStringLiteral("Importe del Abono:  ") + numero(importe);
+}
+
+QString TextosSolucionGlobal::resumen(const QStringList &solucionadas, const QString &fallo,
+                                      bool detenida)
+{
+    QString texto = QStringLiteral("Líneas solucionadas: %1").arg(solucionadas.size());
+    if (!solucionadas.isEmpty()) texto += kFin + solucionadas.join(kFin);
+    if (detenida) texto += kFin + kFin + QStringLiteral("Solución interrumpida por el usuario.");
+    if (!fallo.isEmpty())
+        texto += kFin + kFin + QStringLiteral("No se ha solucionado: ") + fallo + kFin +
+                 QStringLiteral("Las líneas siguientes no se han solucionado.");
+    return texto;
+}
+
+SolucionGlobal::SolucionGlobal(TDatosRMAClientes &datos, ContextoTrabajo &contexto)
+    : m_datos(datos), m_contexto(contexto)
+{
+    filas.setObjectName(QStringLiteral("RxSeleccionGlobal"));
+    for (const QString &n :
+         {kSeleccionado, kIdLinea, kIdCab, kLinea, kArtAveriado, kIdSerieAveriado, kIdArtNuevo,
+          kIdSerieNuevo, kSerieSN, kIdAlmSalida, kIdAlmDev})
+        filas.anadirCampo(n, TipoDato::Entero32);
+    filas.anadirCampo(kRMA, TipoDato::Texto, 25);
+    filas.anadirCampo(kCodigo, TipoDato::Texto, 20);
+    filas.anadirCampo(kNombre, TipoDato::Texto, 50);
+    filas.anadirCampo(kSerieAveriado, TipoDato::Texto, 25);
+    filas.anadirCampo(kCantidad, TipoDato::Flotante);
+    filas.anadirCampo(kCantidadTotal, TipoDato::Flotante);
+    filas.anadirCampo(kCodArtNuevo, TipoDato::Texto, 20);
+    filas.anadirCampo(kNomArtNuevo, TipoDato::Texto, 50);
+    filas.anadirCampo(kSerieNuevo, TipoDato::Texto, 25);
+    filas.anadirCampo(kCodAlmSalida, TipoDato::Texto, 4);
+    filas.anadirCampo(kNomAlmSalida, TipoDato::Texto, 35);
+    filas.anadirCampo(kCodAlmDev, TipoDato::Texto, 4);
+    filas.anadirCampo(kNomAlmDev, TipoDato::Texto, 35);
+    filas.anadirCampo(kDetalle, TipoDato::Texto, 1024);
+    filas.abrir();
+}
+
+void SolucionGlobal::CargarRMA(int idCabecera)
+{
+    filas.vaciar();
+    Sentencia s(m_datos.transaccion());
+    s.preparar(QStringLiteral(
+        "SELECT L.IDLINRMA, L.LINEA, L.ARTICULOENTRADA, A.CODIGO, L.NOMBREARTICULO,\n"
+        "  L.NUMSERIEENTRADA, N.NUMEROSERIE, L.CANTIDADENTRADA1, L.ALMACENENTRADA, W.CODIGO,\n"
+        "  W.NOMBRE, C.RMAASIGNADO\n"
+        "FROM LINEASRMACLIENTES L\n"
+        "  INNER JOIN CABECERARMACLIENTES C ON (C.IDCABRMA = L.CABRMA)\n"
+        "  LEFT OUTER JOIN ARTICULOS A ON (A.IDARTICULOS = L.ARTICULOENTRADA)\n"
+        "  LEFT OUTER JOIN NUMEROSSERIE N ON (N.IDNUMEROSSERIE = L.NUMSERIEENTRADA)\n"
+        "  LEFT OUTER JOIN ALMACENES W ON (W.IDALMACENES = L.ALMACENENTRADA)\n"
+        "WHERE (L.CABRMA = :CABRMA) AND (L.PENDIENTERECEPCION = 1) AND (L.SOLUCIONADO = 0)\n"
+        "ORDER BY L.LINEA"));
+    s.fijar(QStringLiteral("CABRMA"), idCabecera);
+    s.abrir();
+    while (s.siguiente()) {
+        filas.anadir();
+        filas.campo(kSeleccionado).fijarValor(0);
+        filas.campo(kIdLinea).fijarValor(s.valor(0));
+        filas.campo(kIdCab).fijarValor(idCabecera);
+        filas.campo(kLinea).fijarValor(s.valor(1));
+        filas.campo(kArtAveriado).fijarValor(s.valor(2));
+        filas.campo(kCodigo).fijarValor(s.valor(3));
+        filas.campo(kNombre).fijarValor(s.valor(4));
+        filas.campo(kIdSerieAveriado).fijarValor(s.valor(5).toInt());
+        filas.campo(kSerieAveriado).fijarValor(s.valor(6));
+        filas.campo(kCantidad).fijarValor(s.valor(7).toDouble());
+        filas.campo(kCantidadTotal).fijarValor(s.valor(7).toDouble());
+        filas.campo(kIdAlmSalida).fijarValor(s.valor(8).toInt());
+        filas.campo(kCodAlmSalida).fijarValor(s.valor(9));
+        filas.campo(kNomAlmSalida).fijarValor(s.valor(10));
+        filas.campo(kRMA).fijarValor(s.valor(11));
+        filas.campo(kSerieSN).fijarValor(0);
+        filas.campo(kIdArtNuevo).fijarValor(0);
+        filas.campo(kIdSerieNuevo).fijarValor(0);
+        filas.campo(kIdAlmDev).fijarValor(0);
+        filas.grabar();
+        if (idAlmacenSalida == 0) idAlmacenSalida = s.valor(8).toInt();
+    }
+    if (!filas.vacio()) filas.primero();
+}
+
+void SolucionGlobal::SeleccionarTodos()
+{
+    if (filas.vacio()) return;
+    for (filas.primero(); !filas.eof(); filas.siguiente()) {
+        filas.editar();
+        filas.campo(kSeleccionado).fijarValor(1);
+        filas.grabar();
+    }
+    filas.primero();
+}
+
+void SolucionGlobal::DesmarcarTodos()
+{
+    if (filas.vacio()) return;
+    for (filas.primero(); !filas.eof(); filas.siguiente()) {
+        filas.editar();
+        filas.campo(kSeleccionado).fijarValor(0);
+        filas.grabar();
+    }
+    filas.primero();
+}
+
+bool SolucionGlobal::ConfirmarCantidad(const QString &texto)
+{
+    if (filas.vacio() || filas.eof()) return false;
+    const double total = filas.campo(kCantidadTotal).comoDouble();
+    // A returned unit is one unit: its quantity is not edited.
+    if (filas.campo(kIdSerieAveriado).comoEntero() > 0) return false;
+    const std::optional<double> cantidad = cantidadDesdeTexto(texto);
+    QString aviso;
+    if (!cantidad || *cantidad <= 0)
+        aviso = TextosSolucionGlobal::CantidadNoNumerica;
+    else if (*cantidad > total)
+        aviso = TextosSolucionGlobal::cantidadSuperior(total);
+    filas.editar();
+    filas.campo(kCantidad).fijarValor(aviso.isEmpty() ? *cantidad : total);
+    filas.grabar();
+    if (!aviso.isEmpty()) MostrarAviso(TextosSolucionGlobal::Aviso, aviso);
+    return aviso.isEmpty();
+}
+
+void SolucionGlobal::limpiarEleccion()
+{
+    if (filas.vacio()) return;
+    for (filas.primero(); !filas.eof(); filas.siguiente()) {
+        filas.editar();
+        for (const QString &n : {kIdArtNuevo, kIdSerieNuevo, kIdAlmDev, kSerieSN})
+            filas.campo(n).fijarValor(0);
+        for (const QString &n :
+             {kCodArtNuevo, kNomArtNuevo, kSerieNuevo, kCodAlmDev, kNomAlmDev, kDetalle})
+            filas.campo(n).limpiar();
+        filas.grabar();
+    }
+    filas.primero();
+}
+
+bool SolucionGlobal::ElegirSolucion(int elegido, const VentanaArticulo &ventana)
+{
+    const Preferencias &p = m_datos.preferencias();
+    TbvIBDataSet &c = m_datos.IBDSETCabeceraRMAClientes;
+    Transaccion &t = m_datos.transaccion();
+    item = elegido;
+    const auto cancelar = [this] {
+        item = Ninguno;
+        limpiarEleccion();
+        return false;
+    };
+    if (elegido < Reposicion || elegido > SinAveria) return cancelar();
+    // 1.
+    if ((elegido == Reposicion || elegido == Cambio || elegido == Abono) && c.activo() &&
+        !c.vacio() && p.EmpresaCliente != 0 &&
+        c.campo("CLIENTE").comoEntero() == p.EmpresaCliente) {
+        MostrarAviso(TextosSolucionGlobal::Aviso,
+                     TextosSolucionGlobal::rmaDeLaEmpresa(c.campo("RMAASIGNADO").comoTexto()));
+        return cancelar();
+    }
+    // 2.
+    if (filas.enEdicion()) filas.grabar();
+    limpiarEleccion();
+    cantidadTotal = 0;
+    if (!filas.vacio())
+        for (filas.primero(); !filas.eof(); filas.siguiente())
+            if (filas.campo(kSeleccionado).comoEntero() == 1)
+                cantidadTotal += filas.campo(kCantidad).comoDouble();
+    // 3.
+    if (!(cantidadTotal > 0)) {
+        MostrarAviso(TextosSolucionGlobal::Aviso, TextosSolucionGlobal::SinSeleccion);
+        return cancelar();
+    }
+    // 4.
+    if (elegido == Reposicion || elegido == Cambio) {
+        const int almacen = p.AlmacenCambioDirecto >= 1
+                                ? p.AlmacenCambioDirecto
+                                : (c.activo() ? c.campo("ALMACEN").comoEntero() : 0);
+        if (elegido == Reposicion) {
+            bool conStock = false;
+            for (filas.primero(); !filas.eof(); filas.siguiente()) {
+                if (filas.campo(kSeleccionado).comoEntero() != 1) continue;
+                const double stock =
+                    Sentencia::ejecutarUna(
+                        t,
+                        QStringLiteral("SELECT COALESCE(SUM(STOCKACTUAL1), 0) FROM "
+                                       "ARTICULOSALMACEN WHERE (ARTICULOCARACTERISTICA = :A) AND "
+                                       "(ALMACEN = :W)"),
+                        {{QStringLiteral("A"), filas.campo(kArtAveriado).comoEntero()},
+                         {QStringLiteral("W"), almacen}})
+                        .value(0)
+                        .toDouble();
+                if (stock > 0) {
+                    conStock = true;
+                    continue;
+                }
+                MostrarAviso(TextosSolucionGlobal::Aviso,
+                             TextosSolucionGlobal::sinStockReposicion(
+                                 filas.campo(kNombre).comoTexto(), stock));
+                filas.editar();
+                filas.campo(kSeleccionado).fijarValor(0);
+                filas.grabar();
+            }
+            if (!conStock) return cancelar();
+        }
+        const std::optional<ArticuloCambio> a =
+            ventana ? ventana(cantidadTotal, almacen) : std::nullopt;
+        if (!a) return cancelar();
+        for (filas.primero(); !filas.eof(); filas.siguiente()) {
+            filas.editar();
+            if (a->id <= 0) {
+                filas.campo(kSeleccionado).fijarValor(0);
+            } else if (filas.campo(kSeleccionado).comoEntero() == 1) {
+                filas.campo(kIdArtNuevo).fijarValor(a->id);
+                filas.campo(kCodArtNuevo).fijarValor(a->codigo);
+                filas.campo(kNomArtNuevo).fijarValor(a->nombre);
+                filas.campo(kIdAlmDev).fijarValor(a->idAlmacen);
+                filas.campo(kCodAlmDev).fijarValor(a->codigoAlmacen);
+                filas.campo(kNomAlmDev).fijarValor(a->nombreAlmacen);
+                filas.campo(kSerieSN).fijarValor(a->numeroSerieSN ? 1 : 0);
+                filas.campo(kDetalle).fijarValor(a->notas);
+            }
+            filas.grabar();
+        }
+        filas.primero();
+        if (a->id <= 0) return cancelar();
+        return true;
+    }
+    // 5.
+    static const QString detalles[] = {
+        QStringLiteral("Artículo REPARADO"),
+        QStringLiteral("ÁBONADO\r\nLa Gestión del Abono correspondiente a esta devolución será "
+                       "tramitada por el Departamento designado para éste fín"),
+        QStringLiteral("Artículo SIN ARREGLO"), QStringLiteral("Artículo SIN AVERÍA")};
+    for (filas.primero(); !filas.eof(); filas.siguiente()) {
+        if (filas.campo(kSeleccionado).comoEntero() != 1) continue;
+        filas.editar();
+        filas.campo(kIdArtNuevo).fijarValor(filas.campo(kArtAveriado).valor());
+        filas.campo(kCodArtNuevo).fijarValor(filas.campo(kCodigo).valor());
+        filas.campo(kNomArtNuevo).fijarValor(filas.campo(kNombre).valor());
+        filas.campo(kIdAlmDev).fijarValor(filas.campo(kIdAlmSalida).valor());
+        filas.campo(kCodAlmDev).fijarValor(filas.campo(kCodAlmSalida).valor());
+        filas.campo(kNomAlmDev).fijarValor(filas.campo(kNomAlmSalida).valor());
+        filas.campo(kDetalle).fijarValor(detalles[elegido - Reparado]);
+        if (filas.campo(kIdSerieAveriado).comoEntero() > 0) {
+            filas.campo(kSerieSN).fijarValor(1);
+            filas.campo(kIdSerieNuevo).fijarValor(filas.campo(kIdSerieAveriado).valor());
+            filas.campo(kSerieNuevo).fijarValor(filas.campo(kSerieAveriado).valor());
+        }
+        filas.grabar();
+    }
+    filas.primero();
+    return true;
+}
+
+SolucionGlobal::Resultado SolucionGlobal::Aceptar(const QString &detalleAveria,
+                                                  const ImporteAbono &importeAbono)
+{
+    Resultado r;
+    if (item == Ninguno || filas.vacio()) return r;
+    if (filas.enEdicion()) filas.grabar();
+    int elegidas = 0;
+    for (filas.primero(); !filas.eof(); filas.siguiente())
+        if (filas.campo(kSeleccionado).comoEntero() == 1) ++elegidas;
+    if (elegidas == 0) return r;
+    {
+        const auto progreso = abrirProgreso(TipoProgreso::Porcentaje,
+                                            QStringLiteral("Solucionando Artículos"), elegidas);
+        for (filas.primero(); !filas.eof(); filas.siguiente()) {
+            if (filas.campo(kSeleccionado).comoEntero() != 1) continue;
+            solucionarFila(detalleAveria, r, importeAbono);
+            if (!r.fallo.isEmpty()) break;
+            progreso->avanzar();
+            if (!progreso->continuar()) {
+                r.detenida = true;
+                break;
+            }
+        }
+    }
+    if (r.detenida || !r.fallo.isEmpty())
+        MostrarAviso(TextosSolucionGlobal::Aviso,
+                     TextosSolucionGlobal::resumen(r.solucionadas, r.fallo, r.detenida));
+    return r;
+}
+
+void SolucionGlobal::solucionarFila(const QString &detalle, Resultado &r,
+                                    const ImporteAbono &importeAbono)
+{
+    Transaccion &t = m_datos.transaccion();
+    const Preferencias &p = m_datos.preferencias();
+    const int idLinea = filas.campo(kIdLinea).comoEntero();
+    const QString codigoRMA = filas.campo(kRMA).comoTexto();
+    const QString nombre = filas.campo(kNombre).comoTexto();
+    const QString etiqueta = QStringLiteral("RMA ") + codigoRMA + QStringLiteral(" Línea ") +
+                             QString::number(filas.campo(kLinea).comoEntero());
+    const double cantidad = filas.campo(kCantidad).comoDouble();
+    const double total = filas.campo(kCantidadTotal).comoDouble();
+    const bool conSerie = filas.campo(kIdSerieAveriado).comoEntero() > 0;
+    try {
+        const QVector<QVariant> f = Sentencia::ejecutarUna(
+            t,
+            QStringLiteral(
+                "SELECT L.CABRMA, L.ARTICULOENTRADA, L.ALMACENENTRADA, L.NUMSERIEENTRADA,\n"
+                "  COALESCE(L.RECEPCIONADOENALMACEN, 0), COALESCE(L.IDCABRMAPRO, 0),\n"
+                "  COALESCE(L.LINEARMAPRO, 0), L.LINEA, COALESCE(L.ALMACENSALIDA, 0),\n"
+                "  C.CLIENTE, C.SERIE, C.EMPRESA, C.RMAASIGNADO, C.NIF, C.REFERENCIA,\n"
+                "  L.DETALLEAVERIA, L.AVERIA, L.LOCALIZACION, COALESCE(L.SOLUCIONADO, 0)\n"
+                "FROM LINEASRMACLIENTES L\n"
+                "  INNER JOIN CABECERARMACLIENTES C ON (C.IDCABRMA = L.CABRMA)\n"
+                "WHERE (L.IDLINRMA = :ID)"),
+            {{QStringLiteral("ID"), idLinea}});
+        // A line that is gone, or solved meanwhile, is skipped.
+        if (f.isEmpty() || f.value(18).toInt() != 0) return;
+        const int idCabecera = f.value(0).toInt();
+        const int articuloEntrada = f.value(1).toInt();
+        const int almacenEntrada = f.value(2).toInt();
+        const int serieEntrada = f.value(3).toInt();
+        const bool recepcionado = f.value(4).toInt() == 1;
+        const bool enlazada = f.value(5).toInt() != 0 || f.value(6).toInt() != 0;
+        const int cliente = f.value(9).toInt();
+        const int empresa = f.value(11).toInt();
+        const QString rmaAsignado = f.value(12).toString();
+        const bool propio = p.EmpresaCliente != 0 && cliente == p.EmpresaCliente;
+        const bool web =
+            p.IdSerieWeb > 0 && f.value(10).toInt() == p.IdSerieWeb && f.value(7).toInt() == 1;
+        const int almacenDevolucion = filas.campo(kIdAlmDev).comoEntero();
+        const int serieNueva =
+            filas.campo(kSerieSN).comoEntero() > 0 ? filas.campo(kIdSerieNuevo).comoEntero() : 0;
+
+        // The credit's amount and the question come before the work: nothing waits on the
+        // user inside a line's unit.
+        Importe importe;
+        bool albaran = false;
+        if (item == Abono) {
+            importe =
+                importeDe(Sentencia::ejecutarUna(t,
+                                                 QStringLiteral("SELECT COALESCE(IMPORTEABONO, 0) "
+                                                                "FROM LINEASRMACLIENTES WHERE "
+                                                                "(IDLINRMA = :ID)"),
+                                                 {{QStringLiteral("ID"), idLinea}})
+                              .value(0)
+                              .toDouble());
+            // Not a number: no amount.
+            if (importe.esCero() && importeAbono)
+                if (const auto texto = importeAbono(nombre))
+                    importe = Importe::desdeTexto(*texto).value_or(Importe());
+            importe = importe.redondeado(2);
+            albaran =
+                !importe.esCero() &&
+                PedirConfirmacion(TextosSolucionGlobal::Aviso,
+                                  TextosSolucionGlobal::preguntaAlbaran(nombre, importe.aDouble()));
+        }
+
+        UnidadDeTrabajo unidad(t);
+        // The split: the rest stays as a new unsolved line with the next number.
+        if (cantidad != total && !conSerie) {
+            const QVector<QVariant> cols = [&] {
+                QVector<QVariant> v;
+                Sentencia s(t);
+                s.preparar(QStringLiteral(
+                    "SELECT TRIM(R.RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS R\n"
+                    "  INNER JOIN RDB$FIELDS F ON (F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE)\n"
+                    "WHERE (R.RDB$RELATION_NAME = 'LINEASRMACLIENTES') AND\n"
+                    "  (R.RDB$FIELD_NAME <> 'IDLINRMA') AND (F.RDB$COMPUTED_BLR IS NULL)\n"
+                    "ORDER BY R.RDB$FIELD_POSITION"));
+                s.abrir();
+                while (s.siguiente())
+                    v.append(s.valor(0));
+                return v;
+            }();
+            QStringList destino, origen;
+            for (const QVariant &c : cols) {
+                const QString n = c.toString();
+                destino << n;
+                if (n == QLatin1String("CANTIDADENTRADA1") || n == QLatin1String("CANTIDADSALIDA1"))
+                    origen << QStringLiteral(":RESTO");
+                else if (n == QLatin1String("LINEA"))
+                    origen << QStringLiteral("(SELECT MAX(X.LINEA) + 1 FROM LINEASRMACLIENTES X "
+                                             "WHERE (X.CABRMA = L.CABRMA))");
+                else if (n == QLatin1String("ARTICULONUEVO") ||
+                         n == QLatin1String("ALMACENDEVOLUCION") ||
+                         n == QLatin1String("MOVSALIDA") || n == QLatin1String("MOVENTRADA"))
+                    origen << QStringLiteral("NULLIF(L.%1, 0)").arg(n);
+                else
+                    origen << QStringLiteral("L.") + n;
+            }
+            Sentencia::ejecutarUna(
+                t,
+                QStringLiteral("INSERT INTO LINEASRMACLIENTES (IDLINRMA, ") +
+                    destino.join(QStringLiteral(", ")) +
+                    QStringLiteral(")\nSELECT GEN_ID(GENIDLINEASRMACLIENTES, 1), ") +
+                    origen.join(QStringLiteral(", ")) +
+                    QStringLiteral(" FROM LINEASRMACLIENTES L WHERE "
+                                   "(L.IDLINRMA = :ID)"),
+                {{QStringLiteral("RESTO"), total - cantidad}, {QStringLiteral("ID"), idLinea}});
+            Sentencia::ejecutarUna(
+                t,
+                QStringLiteral("UPDATE LINEASRMACLIENTES SET CANTIDADENTRADA1 "
+                               "= :C, CANTIDADSALIDA1 = :C WHERE (IDLINRMA = "
+                               ":ID)"),
+                {{QStringLiteral("C"), cantidad}, {QStringLiteral("ID"), idLinea}});
+        }
+
+        static const QString tipos[] = {QStringLiteral("O"), QStringLiteral("X"),
+                                        QStringLiteral("R"), QStringLiteral("A"),
+                                        QStringLiteral("S"), QStringLiteral("N")};
+        const bool cambio = item == Reposicion || item == Cambio || item == Reparado;
+        const bool almacenSalidaNuevo = (item == Reposicion || item == Cambio) && !recepcionado &&
+                                        !propio && f.value(8).toInt() == 0;
+        Sentencia::ejecutarUna(
+            t,
+            QStringLiteral(
+                "UPDATE LINEASRMACLIENTES SET FECHADEVOLUCION = :FECHA, ARTICULONUEVO = :NUEVO,\n"
+                "  ALMACENDEVOLUCION = :DEVOLUCION, CANTIDADNUEVO1 = :CANTIDAD,\n"
+                "  ESTADOARTICULO = :ESTADO, DETALLEREPARACION = :DETALLE, TIPOSOLUCION = :TIPO,\n"
+                "  SELECCIONARARTICULO = 1, SOLUCIONADO = 1,\n"
+                "  ALMACENSALIDA = COALESCE(:SALIDA, ALMACENSALIDA),\n"
+                "  NUMSERIENUEVO = COALESCE(:SERIE, NUMSERIENUEVO),\n"
+                "  IMPORTEABONO = COALESCE(:IMPORTE, IMPORTEABONO),\n"
+                "  ACTUALIZARWEBSN = COALESCE(:WEB, ACTUALIZARWEBSN)\n"
+                "WHERE (IDLINRMA = :ID)"),
+            {{QStringLiteral("FECHA"), QDateTime::currentDateTime()},
+             {QStringLiteral("NUEVO"), idONulo(filas.campo(kIdArtNuevo).comoEntero())},
+             {QStringLiteral("DEVOLUCION"), idONulo(almacenDevolucion)},
+             {QStringLiteral("CANTIDAD"),
+              cambio ? QVariant(static_cast<int>(cantidad)) : QVariant(cantidad)},
+             {QStringLiteral("ESTADO"), cambio ? QStringLiteral("X") : QStringLiteral("S")},
+             {QStringLiteral("DETALLE"), detalle},
+             {QStringLiteral("TIPO"), tipos[item]},
+             {QStringLiteral("SALIDA"),
+              almacenSalidaNuevo ? idONulo(almacenDevolucion) : QVariant()},
+             {QStringLiteral("SERIE"), serieNueva > 0 ? QVariant(serieNueva) : QVariant()},
+             {QStringLiteral("IMPORTE"), item == Abono ? QVariant(importe.aDouble()) : QVariant()},
+             {QStringLiteral("WEB"), web ? QVariant(1) : QVariant()},
+             {QStringLiteral("ID"), idLinea}});
+
+        if ((item == Reposicion || item == Cambio) && serieNueva > 0)
+            MarcarSerieNoDisponible(t, serieNueva);
+        if ((item == Reparado || item == SinArreglo || item == SinAveria) && recepcionado)
+            ejecutarStockLinea(
+                t, {almacenDevolucion, almacenDevolucion, idLinea, empresa, rmaAsignado,
+                    *indicadoresStockLinea(CasoStockLinea::ReparadoSinArregloSinAveria, true)});
+
+        int idAlbaran = r.idAlbaran;
+        int idRMAInterno = r.idRMAInterno;
+        AlbaranAbono documentos(t, m_contexto);
+        if (item == Abono && !enlazada) {
+            // Credit stock and internal RMA.
+            if (!recepcionado)
+                ejecutarStockLinea(t, {almacenEntrada, almacenDevolucion, idLinea, empresa,
+                                       rmaAsignado,
+                                       *indicadoresStockLinea(CasoStockLinea::Abono, false)});
+            const int cantidadReparacion = static_cast<int>(cantidad);
+            if (!recepcionado && propio) {
+                AjustarStockReparacion(t, articuloEntrada, almacenEntrada, -cantidadReparacion);
+                SalidaReparacionAbonado(t, articuloEntrada, almacenEntrada,
+                                        cantidadReparacion == 0 ? 1 : cantidadReparacion, idLinea,
+                                        empresa);
+            }
+            if (p.NoSolicitarRMACliente == 0) {
+                DatosRMAInterno d;
+                d.clienteEmpresa = p.EmpresaCliente;
+                d.serie = p.SerieC;
+                d.diasValidez = p.DiasValidezC;
+                d.almacenEntrada = almacenEntrada;
+                d.almacenSalida = idAlmacenSalida;
+                d.articulo = articuloEntrada;
+                d.cantidad = importeDe(cantidad);
+                d.numeroSerie = serieEntrada;
+                d.detalleAveria = f.value(15).toString();
+                d.averia = f.value(16).toInt();
+                d.localizacion = f.value(17).toInt();
+                if (idRMAInterno == 0) {
+                    idRMAInterno = documentos.CrearRMAInterno(d).idCabecera;
+                } else {
+                    const QVector<QVariant> cab = Sentencia::ejecutarUna(
+                        t,
+                        QStringLiteral("SELECT RMAASIGNADO, NUMERO FROM CABECERARMACLIENTES "
+                                       "WHERE (IDCABRMA = :ID)"),
+                        {{QStringLiteral("ID"), idRMAInterno}});
+                    documentos.AnadirLineaRMAInterno(
+                        {idRMAInterno, cab.value(1).toInt(), cab.value(0).toString()}, d);
+                }
+            }
+        }
+        if (albaran) {
+            DatosAbono d;
+            d.nif = f.value(13).toString();
+            d.referencia = f.value(14).toString() + QStringLiteral(" - ") + rmaAsignado;
+            d.articuloEntrada = articuloEntrada;
+            d.nombreArticulo = nombre;
+            d.cantidad = importeDe(cantidad);
+            d.almacenEntrada = almacenEntrada;
+            d.numeroSerie = serieEntrada;
+            d.textoNumeroSerie = filas.campo(kSerieAveriado).comoTexto();
+            d.precio = Importe::desdeNumerico(
+                SolucionLinea::completarAbono({}, importe.numerico(), cantidad).precioAbono);
+            const EstadoCompartido *estado = EstadoCompartido::actual();
+            d.serieDocumento = estado && estado->IdSerieDocumentoAbono > 0
+                                   ? estado->IdSerieDocumentoAbono
+                                   : p.IdSerieDocumentoAbono;
+            d.solicitarEmpresaDestino = p.EmpresaDestino_SN != 0 && idAlbaran == 0;
+            // The first credited line makes the note; each further one adds its line.
+            if (idAlbaran == 0)
+                idAlbaran = documentos.Generar(d);
+            else
+                documentos.AnadirLinea(idAlbaran, d);
+            const QVector<QVariant> a = Sentencia::ejecutarUna(
+                t,
+                QStringLiteral("SELECT S.CODIGO, A.NUMERO, A.FECHAALBARAN FROM ALBARANESVENTA A "
+                               "INNER JOIN SERIESDOCUMENTOS S ON (A.SERIEDOCUMENTO = "
+                               "S.IDSERIESDOCUMENTOS) WHERE (A.IDALBARANESVENTA = "
+                               ":ParIdAlbaranVenta)"),
+                {{QStringLiteral("ParIdAlbaranVenta"), idAlbaran}});
+            Sentencia::ejecutarUna(
+                t,
+                QStringLiteral("UPDATE LINEASRMACLIENTES SET DETALLEREPARACION = :DETALLE WHERE "
+                               "(IDLINRMA = :ID)"),
+                {{QStringLiteral("DETALLE"),
+                  detalle + kFin + kFin + QStringLiteral("Generado Albarán Nº.: ") +
+                      a.value(0).toString() + QStringLiteral("/") + a.value(1).toString() +
+                      QStringLiteral("  con Fecha: ") +
+                      a.value(2).toDateTime().toString(QStringLiteral("dd/MM/yyyy"))},
+                 {QStringLiteral("ID"), idLinea}});
+        }
+        unidad.confirmar();
+        r.idAlbaran = idAlbaran;
+        r.idRMAInterno = idRMAInterno;
+        r.solucionadas.append(etiqueta);
+        (void)idCabecera;
+    } catch (const std::exception &e) {
+        r.fallo = etiqueta + QStringLiteral(": ") + textoDeError(e);
+    }
+}
+
+} // namespace rma

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "data/TbvRxMemoryData.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace rma {
+
+struct ContextoTrabajo;
+class TDatosRMAClientes;
+
+// The texts of "Solución Global RMA Cliente", as the user reads them.
+namespace TextosSolucionGlobal {
+inline const QString Aviso = QStringLiteral("Aviso");
+inline const QString SinSeleccion = QStringLiteral("Debe seleccionar los artículos deseados.");
+inline const QString CantidadNoNumerica =
+    QStringLiteral("La cantidad indicada no es un número válido.");
+// %1: the quantity received.
+QString cantidadSuperior(double cantidadTotal);
+// %1: the RMA code.
+QString rmaDeLaEmpresa(const QString &rmaAsignado);
+QString sinStockReposicion(const QString &nombre, double stock);
+QString preguntaAlbaran(const QString &nombre, double importe);
+// What the user reads after a run that failed or was stopped part-way.
+QString resumen(const QStringList &solucionadas, const QString &fallo, bool detenida);
+} // namespace TextosSolucionGlobal
+
+// The rules of the global solution, without the screen: the selection rows (RxSeleccionGlobal),
+// the choice of the solution for the rows selected and the solution of each of them. Each line
+// is one unit of work (its split, its solution, its stock, its serial and its share of the
+// run's credit note and internal RMA): a failure or a stop leaves each line solved with all of
+// it or untouched, and the note and the internal RMA hold exactly the lines solved.
+class SolucionGlobal
+{
+public:
+    SolucionGlobal(TDatosRMAClientes &datos, ContextoTrabajo &contexto);
+
+    // The items of "Tipo Solución".
+    enum Item { Ninguno = -1, Reposicion = 0, Cambio, Reparado, Abono, SinArreglo, SinAveria };
+
+    TbvRxMemoryData filas;
+    int item = Ninguno;
+    double cantidadTotal = 0; // sum of the selected quantities
+    int idAlmacenSalida = 0;
+
+    // The unsolved, received lines of the customer RMA (the customer screen).
+    void CargarRMA(int idCabecera);
+    void SeleccionarTodos();
+    void DesmarcarTodos();
+
+    // Leaving "Cantidad" on the current row with the text typed. False (with its message) when
+    // the text is not a number or is more than received: the row keeps the quantity received.
+    bool ConfirmarCantidad(const QString &texto);
+
+    // What the article selection window returns for Reposición and Cambio.
+    struct ArticuloCambio
+    {
+        int id = 0;
+        QString codigo, nombre;
+        int idAlmacen = 0;
+        QString codigoAlmacen, nombreAlmacen;
+        bool numeroSerieSN = false;
+        QString notas;
+    };
+    // The window, shown with the total quantity and the warehouse; nullopt when cancelled.
+    using VentanaArticulo =
+        std::function<std::optional<ArticuloCambio>(double cantidad, int idAlmacen)>;
+
+    // "Tipo Solución". False when the choice ends cleared.
+    bool ElegirSolucion(int item, const VentanaArticulo &ventana = {});
+
+    struct Resultado
+    {
+        QStringList solucionadas; // "RMA <code> Línea <n>"
+        QString fallo;            // the line that failed and why
+        bool detenida = false;    // the user closed the progress window
+        int idAlbaran = 0;        // the run's credit note
+        int idRMAInterno = 0;     // the run's internal RMA
+    };
+    // The credit amount typed for an article whose credit came to 0 (nullopt: closed).
+    using ImporteAbono = std::function<std::optional<QString>(const QString &nombre)>;
+    // "&Aceptar": every selected row, in table order, with the memo's text.
+    Resultado Aceptar(const QString &detalleAveria, const ImporteAbono &importeAbono = {});
+
+private:
+    void limpiarEleccion();
+    void solucionarFila(const QString &detalle, Resultado &r, const ImporteAbono &importeAbono);
+
+    TDatosRMAClientes &m_datos;
+    ContextoTrabajo &m_contexto;
+};
+
+} // namespace rma
