@@ -1,0 +1,136 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariantHash>
+
+#include <optional>
+
+namespace rma {
+
+struct ContextoTrabajo;
+class TDatosRMAClientes;
+
+// The texts of the direct exchange screen, as the user reads them.
+namespace TextosCambio {
+inline const QString Titulo = QStringLiteral("Cambio Artículo");
+inline const QString Banner = QStringLiteral("Cambio Artículo Devuelto");
+inline const QString PasaAReparacion = QStringLiteral("Esta cantidad pasa a Stock en Reparación");
+inline const QString IntroducirArticulo =
+    QStringLiteral("Para Confirmar los datos debe de introducir un artículo");
+inline const QString EnlaceProveedor =
+    QStringLiteral("El RMA solucionado se encuentra enlazado con un RMA de Proveedores\r\n¿Desea "
+                   "Aplicar el enlace al nuevo documento que se ha generado?");
+inline const QString ConfirmarCambio = QStringLiteral("¿Confirmar Datos de Cambio?");
+inline const QString CantidadNoValida =
+    QStringLiteral("La Cantidad indicada no es un número válido, vuelva a intentarlo");
+} // namespace TextosCambio
+
+// The rules of "Cambio Artículo Devuelto" (the direct exchange of a received customer RMA line
+// for another unit from stock), without the screen: the screen keeps its controls and calls
+// these routines on the current header and line of the customer RMA data module.
+//
+// Accepting the exchange is one unit of work: the solved line, its stock movements, the
+// delivered unit's warranty, the damaged-goods move, the internal RMA and the supplier link
+// are all written or none is; a failure is reported through the message routines.
+class CambioArticulo
+{
+public:
+    CambioArticulo(TDatosRMAClientes &datos, ContextoTrabajo &contexto);
+
+    struct Estado
+    {
+        int serieNuevo = 0;       // the delivered unit
+        int idAlmacenEntrada = 0; // the returned unit enters here
+        int idAlmacenSalida = 0;  // the delivered article leaves from here
+        QDate fechaGarantia;      // the returned unit's customer warranty end
+        bool stockControladoSN = false;
+        bool avisoStockSN = false;
+        int articuloDevolucion = 0; // the article being delivered
+        int idCabeceraGenerada = 0; // the internal RMA made by the last exchange
+    };
+    Estado estado;
+
+    struct DatosApertura
+    {
+        QString codigoArticulo; // returned article
+        QString nombreArticulo;
+        QString numeroSerie;
+        QString codigoAlmacenSalida;
+        QString nombreAlmacenSalida;
+        bool serieMayusculas = false;
+        bool mostrarAlmacenAveriado = false;
+    };
+    // Show and activation: the line in edit, the warehouses and the warranty end.
+    DatosApertura Abrir();
+
+    struct ResultadoStock
+    {
+        double stock = 0;
+        bool cantidadHabilitada = false;
+        QString cantidadTexto;
+    };
+    // The stock of the article in the exit warehouse; the no-stock message once per search.
+    ResultadoStock ComprobarStock(int idArticulo);
+    // Entering the article search: the no-stock message may come again.
+    void EntrarBusqueda();
+
+    struct Articulo
+    {
+        int id = 0;
+        QString codigo;
+        QString nombre;
+        bool numerosSerie = false;
+    };
+    // A typed code, case-insensitive.
+    std::optional<Articulo> BuscarArticulo(const QString &codigo);
+    ResultadoStock ElegirArticulo(const Articulo &articulo);
+
+    // The serial look-up: the extra conditions and their bound values.
+    struct CondicionesSerie
+    {
+        QStringList condiciones;
+        QVariantHash parametros;
+    };
+    CondicionesSerie CondicionesListaSeries() const;
+
+    struct FilaSerie
+    {
+        int idSerie = 0;
+        int idArticulo = 0;
+        QString codigoArticulo;
+        QString nombreArticulo;
+    };
+    void ElegirNumeroSerie(const FilaSerie &fila);
+    // A serial typed on leaving the field: found, or created on the user's Yes. False when
+    // there is no unit.
+    bool ConfirmarNumeroSerie(const QString &texto);
+
+    void ElegirAlmacenSalida(int idAlmacen);
+    void ElegirAlmacenAveriado(int idAlmacen);
+
+    struct DatosAceptar
+    {
+        QString textoArticulo; // the article code field
+        QString textoCantidad; // the quantity field
+    };
+    // "&Aceptar". True when the screen closes.
+    bool Aceptar(const DatosAceptar &datos);
+
+    // The quantity field as a number: empty or 0 is 1; nothing when it is not a number.
+    static std::optional<int> cantidadDe(const QString &texto);
+    // The solution of an exchange: "O" for the same article, "X" for another.
+    static QString tipoSolucion(int articuloNuevo, int articuloEntrada);
+
+private:
+    void almacenesPorDefecto();
+    double stockDe(int idArticulo, int idAlmacen);
+    void fijarArticulo(int id, const QString &codigo, const QString &nombre);
+    void rutinaCambio(int idLinea, int cantidad, bool enlazarProveedor);
+
+    TDatosRMAClientes &m_datos;
+    ContextoTrabajo &m_contexto;
+};
+
+} // namespace rma

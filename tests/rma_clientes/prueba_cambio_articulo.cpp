@@ -1,0 +1,327 @@
+#include "EntornoRMAClientes.h"
+#include "rma_clientes/CambioArticulo.h"
+#include "rma_clientes/RecepcionLinea.h"
+#include "rma_clientes/SolucionLinea.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace rma;
+using namespace rma::pruebas;
+
+namespace {
+
+// The customer RMA module with article 51 (10 in stock) in the central warehouse and 5 in the
+// service one, article 52 (3) in the central one, unit 900 of article 51 in the central
+// warehouse, the company's own customer 999, a header of customer 100 and its lines received there.
+class EntornoCambio : public EntornoRMAClientes
+{
+public:
+    EntornoCambio()
+    {
+        ejecutar(QStringLiteral("INSERT INTO ARTICULOSALMACEN (ARTICULOCARACTERISTICA, ALMACEN, "
+                                "STOCKACTUAL1) VALUES (51, 1, 10)"));
+        ejecutar(QStringLiteral("INSERT INTO ARTICULOSALMACEN (ARTICULOCARACTERISTICA, ALMACEN, "
+                                "STOCKACTUAL1) VALUES (51, 2, 5)"));
+        ejecutar(QStringLiteral("INSERT INTO ARTICULOSALMACEN (ARTICULOCARACTERISTICA, ALMACEN, "
+                                "STOCKACTUAL1) VALUES (52, 1, 3)"));
+        ejecutar(QStringLiteral("INSERT INTO NUMEROSSERIE (IDNUMEROSSERIE, NUMEROSERIE, ARTICULO, "
+                                "ALMACEN, DISPONIBLE) VALUES (900, 'SN-NUEVA', 51, 1, 1)"));
+        // The company's own customer, the customer of its internal RMAs.
+        ejecutar(QStringLiteral("INSERT INTO CLIENTES (IDCLIENTES, CODIGO, NOMBRE) VALUES (999, "
+                                "'C999', 'Empresa propia')"));
+        preferencias.EmpresaCliente = 999;
+        preferencias.NoSolicitarRMACliente = 1;
+        cabeceraId = nuevaCabecera();
+    }
+
+    QVariant valor(const QString &sql, const QVariantHash &p = {}) { return fila(sql, p).value(0); }
+    double stock(int articulo, int almacen = kAlmacenCentral)
+    {
+        return valor(QStringLiteral("SELECT STOCKACTUAL1 FROM ARTICULOSALMACEN WHERE "
+                                    "ARTICULOCARACTERISTICA = :A AND ALMACEN = :W"),
+                     {{QStringLiteral("A"), articulo}, {QStringLiteral("W"), almacen}})
+            .toDouble();
+    }
+    int cuenta(const QString &tabla)
+    {
+        return valor(QStringLiteral("SELECT COUNT(*) FROM ") + tabla).toInt();
+    }
+    QVector<QVariant> linea(int id)
+    {
+        return fila(QStringLiteral("SELECT SOLUCIONADO, TIPOSOLUCION, ESTADOARTICULO, "
+                                   "ARTICULONUEVO, CANTIDADNUEVO1, NUMSERIENUEVO, "
+                                   "ALMACENDEVOLUCION, IDCABRMAPRO, LINEARMAPRO "
+                                   "FROM LINEASRMACLIENTES WHERE IDLINRMA = :L"),
+                    {{QStringLiteral("L"), id}});
+    }
+    // A line of article 51 received into the central warehouse's stock and left current, as
+    // the maintenance screen opens the exchange.
+    int lineaRecibida(const QVariantHash &campos = {})
+    {
+        QVariantHash c = campos;
+        c.insert(QStringLiteral("ARTICULOENTRADA"), 51);
+        nuevaLinea(c);
+        const int id = lineas().campo(QStringLiteral("IDLINRMA")).comoEntero();
+        posicionar(id);
+        RecepcionLinea r(rma(), modulos->contexto);
+        EXPECT_TRUE(r.Abrir().abierta);
+        EXPECT_TRUE(r.Grabar({}));
+        posicionar(id);
+        return id;
+    }
+    void posicionar(int idLinea)
+    {
+        rma().abrirRMA(cabeceraId);
+        ASSERT_TRUE(lineas().localizar(QStringLiteral("IDLINRMA"), idLinea));
+    }
+    bool preguntado(const QString &texto) const
+    {
+        return std::any_of(mensajes.dialogos.begin(), mensajes.dialogos.end(),
+                           [&](const auto &d) { return d.texto == texto; });
+    }
+
+    int cabeceraId = 0;
+};
+
+using E = EntornoCambio;
+
+} // namespace
+
+TEST(CambioArticulo, CantidadYTipo)
+{
+    EXPECT_EQ(CambioArticulo::cantidadDe(QString()), 1);
+    EXPECT_EQ(CambioArticulo::cantidadDe(QStringLiteral(" 0 ")), 1);
+    EXPECT_EQ(CambioArticulo::cantidadDe(QStringLiteral("3")), 3);
+    EXPECT_FALSE(CambioArticulo::cantidadDe(QStringLiteral("dos")));
+    EXPECT_FALSE(CambioArticulo::cantidadDe(QStringLiteral("1,5")));
+    EXPECT_FALSE(CambioArticulo::cantidadDe(QStringLiteral("-1")));
+    EXPECT_EQ(CambioArticulo::tipoSolucion(51, 51), TiposSolucion::Reposicion);
+    EXPECT_EQ(CambioArticulo::tipoSolucion(52, 51), TiposSolucion::Cambio);
+}
+
+// The exchange on a line received into stock: the solution written, which warehouse the
+// delivered article leaves from, the delivered unit's warranty, the internal RMA and the
+// supplier link.
+TEST(CambioArticulo, CasosDelCambio)
+{
+    RMA_EXIGIR_BASE_DATOS();
+    const struct
+    {
+        const char *nombre;
+        QString codigo;           // typed article code (lower case: the look-up ignores case)
+        bool conSerie;            // the delivered unit SN-NUEVA is typed
+        int almacenCambioDirecto; // preference
+        int noSolicitarRMA;       // preference NoSolicitarRMACliente
+        bool enlazada;            // the line is linked to supplier RMA line 41 of RMA 40
+        bool aplicarEnlace;       // answer to the link question
+        QString tipo;
+        int almacenSalida;
+        // The delivered article's stock afterwards (an internal RMA also takes the returned
+        // unit from stock into repair).
+        double stockSalida;
+        int rmasNuevos;
+    } casos[] = {
+        {"mismo artículo", QStringLiteral("tecl"), false, 0, 1, false, false, QStringLiteral("O"),
+         kAlmacenCentral, 10, 0},
+        {"otro artículo", QStringLiteral("rato"), false, 0, 1, false, false, QStringLiteral("X"),
+         kAlmacenCentral, 2, 0},
+        {"almacén de cambio directo", QStringLiteral("TECL"), false, kAlmacenSat, 1, false, false,
+         QStringLiteral("O"), kAlmacenSat, 4, 0},
+        {"unidad entregada", QStringLiteral("TECL"), true, 0, 1, false, false, QStringLiteral("O"),
+         kAlmacenCentral, 10, 0},
+        {"RMA interno", QStringLiteral("TECL"), false, 0, 0, false, false, QStringLiteral("O"),
+         kAlmacenCentral, 9, 1},
+        {"sin RMA interno no hay pregunta", QStringLiteral("TECL"), false, 0, 1, true, true,
+         QStringLiteral("O"), kAlmacenCentral, 10, 0},
+        {"enlace no aplicado", QStringLiteral("TECL"), false, 0, 0, true, false,
+         QStringLiteral("O"), kAlmacenCentral, 9, 1},
+        {"enlace aplicado", QStringLiteral("TECL"), false, 0, 0, true, true, QStringLiteral("O"),
+         kAlmacenCentral, 9, 1},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        E e;
+        e.preferencias.AlmacenCambioDirecto = c.almacenCambioDirecto;
+        e.preferencias.NoSolicitarRMACliente = c.noSolicitarRMA;
+        // The returned unit, warranted until a date with a time of day.
+        e.ejecutar(QStringLiteral("INSERT INTO NUMEROSSERIE (IDNUMEROSSERIE, NUMEROSERIE, "
+                                  "ARTICULO, FECHAGARANTIAVENTA) VALUES (800, 'SN-DEVUELTA', 51, "
+                                  "'2027-03-04 15:30:00')"));
+        QVariantHash campos;
+        if (c.enlazada) {
+            e.ejecutar(QStringLiteral("INSERT INTO CABECERARMAPROVEEDORES (IDCABRMA, EMPRESA, "
+                                      "SERIE, NUMERO, FECHAALTA, PROVEEDOR) VALUES (40, 3, 10, 9, "
+                                      "CURRENT_TIMESTAMP, 1)"));
+            e.ejecutar(QStringLiteral("INSERT INTO LINEASRMAPROVEEDORES (IDLINRMA, CABRMA, LINEA, "
+                                      "ARTICULOSALIDA, ALMACENSALIDA, FECHASALIDA) VALUES (41, "
+                                      "40, 1, 51, 1, CURRENT_TIMESTAMP)"));
+            campos.insert(QStringLiteral("IDCABRMAPRO"), 40);
+            campos.insert(QStringLiteral("LINEARMAPRO"), 41);
+        }
+        const int id = e.lineaRecibida(campos);
+        e.ejecutar(QStringLiteral("UPDATE LINEASRMACLIENTES SET NUMSERIEENTRADA = 800 WHERE "
+                                  "IDLINRMA = :L"),
+                   {{QStringLiteral("L"), id}});
+        e.posicionar(id);
+        const int cabeceras = e.cuenta(QStringLiteral("CABECERARMACLIENTES"));
+        CambioArticulo s(e.rma(), e.modulos->contexto);
+        const CambioArticulo::DatosApertura a = s.Abrir();
+        EXPECT_EQ(a.codigoArticulo, QStringLiteral("TECL"));
+        EXPECT_EQ(s.estado.idAlmacenSalida, c.almacenSalida);
+        EXPECT_EQ(s.estado.fechaGarantia, QDate(2027, 3, 4));
+        EXPECT_TRUE(e.lineas().enEdicion());
+        s.EntrarBusqueda();
+        const auto articulo = s.BuscarArticulo(c.codigo);
+        ASSERT_TRUE(articulo);
+        EXPECT_EQ(s.ElegirArticulo(*articulo).cantidadTexto, QStringLiteral("1"));
+        EXPECT_TRUE(s.estado.stockControladoSN);
+        if (c.conSerie) {
+            ASSERT_TRUE(s.ConfirmarNumeroSerie(QStringLiteral("sn-nueva")));
+            EXPECT_EQ(s.estado.serieNuevo, 900);
+        }
+        e.mensajes.responder(c.aplicarEnlace);
+        const bool aceptado = s.Aceptar({c.codigo, QStringLiteral("1")});
+        ASSERT_TRUE(aceptado) << e.mensajes.ultimo().texto.toStdString();
+        EXPECT_EQ(e.transaccion().accionesPendientes(), 0);
+
+        const QVector<QVariant> l = e.linea(id);
+        EXPECT_EQ(l.value(0).toInt(), 1);
+        EXPECT_EQ(l.value(1).toString(), c.tipo);
+        EXPECT_EQ(l.value(2).toString(), QStringLiteral("X"));
+        EXPECT_EQ(l.value(3).toInt(), articulo->id);
+        EXPECT_EQ(l.value(4).toInt(), 1);
+        EXPECT_EQ(l.value(5).toInt(), c.conSerie ? 900 : 0);
+        EXPECT_EQ(l.value(6).toInt(), c.almacenSalida);
+        EXPECT_EQ(e.stock(articulo->id, c.almacenSalida), c.stockSalida);
+        // The returned unit stays in the central warehouse's stock.
+        if (c.almacenSalida != kAlmacenCentral) {
+            EXPECT_EQ(e.stock(51), 11.0);
+        }
+        if (c.conSerie) {
+            const QVector<QVariant> n = e.fila(QStringLiteral(
+                "SELECT FECHAGARANTIAVENTA, DISPONIBLE FROM NUMEROSSERIE WHERE IDNUMEROSSERIE = "
+                "900"));
+            EXPECT_EQ(n.value(0).toDateTime(), QDateTime(QDate(2027, 3, 4), QTime(0, 0)));
+            EXPECT_EQ(n.value(1).toInt(), 0);
+        }
+        EXPECT_EQ(e.cuenta(QStringLiteral("CABECERARMACLIENTES")) - cabeceras, c.rmasNuevos);
+        EXPECT_EQ(e.preguntado(TextosCambio::EnlaceProveedor), c.enlazada && c.noSolicitarRMA == 0);
+        if (c.rmasNuevos > 0) {
+            // The new internal RMA is the one shown.
+            EXPECT_NE(e.cabecera().campo(QStringLiteral("IDCABRMA")).comoEntero(), e.cabeceraId);
+        }
+        if (c.enlazada) {
+            const bool movido = c.aplicarEnlace && c.noSolicitarRMA == 0;
+            EXPECT_EQ(l.value(7).toInt(), movido ? 0 : 40);
+            EXPECT_EQ(l.value(8).toInt(), movido ? 0 : 41);
+            EXPECT_EQ(e.valor(QStringLiteral("SELECT COUNT(*) FROM LINEASRMACLIENTES WHERE "
+                                             "IDCABRMAPRO = 40 AND LINEARMAPRO = 41 AND CABRMA "
+                                             "<> :C"),
+                              {{QStringLiteral("C"), e.cabeceraId}})
+                          .toInt(),
+                      movido ? 1 : 0);
+            EXPECT_EQ(e.valor(QStringLiteral("SELECT CLIENTEDEVOLUCION FROM LINEASRMAPROVEEDORES "
+                                             "WHERE IDLINRMA = 41"))
+                          .toInt(),
+                      movido ? 999 : 0);
+        }
+    }
+}
+
+// No stock of the delivered article in the exit warehouse: the message once; "No" to the
+// question lets the exchange through and the stock goes negative; "Sí" stops it.
+TEST(CambioArticulo, SinStock)
+{
+    RMA_EXIGIR_BASE_DATOS();
+    for (const bool otroArticulo : {false, true}) {
+        SCOPED_TRACE(otroArticulo);
+        E e;
+        e.preferencias.AlmacenCambioDirecto = kAlmacenSat;
+        e.ejecutar(
+            QStringLiteral("UPDATE ARTICULOSALMACEN SET STOCKACTUAL1 = 0 WHERE ALMACEN = 2"));
+        const int id = e.lineaRecibida();
+        CambioArticulo s(e.rma(), e.modulos->contexto);
+        s.Abrir();
+        s.EntrarBusqueda();
+        const auto articulo = s.BuscarArticulo(QStringLiteral("TECL"));
+        ASSERT_TRUE(articulo);
+        const CambioArticulo::ResultadoStock r = s.ElegirArticulo(*articulo);
+        EXPECT_FALSE(r.cantidadHabilitada);
+        EXPECT_EQ(r.cantidadTexto, QStringLiteral("0"));
+        EXPECT_EQ(e.mensajes.ultimo().texto,
+                  TextosSolucion::StockDisponible + QStringLiteral("0    "));
+        // The message is shown once per search.
+        const size_t dialogos = e.mensajes.dialogos.size();
+        s.ComprobarStock(articulo->id);
+        EXPECT_EQ(e.mensajes.dialogos.size(), dialogos);
+        e.mensajes.responder(otroArticulo);
+        EXPECT_EQ(s.Aceptar({QStringLiteral("TECL"), QStringLiteral("0")}), !otroArticulo);
+        EXPECT_EQ(e.mensajes.ultimo().texto, TextosSolucion::SinStockCambio);
+        EXPECT_EQ(e.linea(id).value(0).toInt(), otroArticulo ? 0 : 1);
+        EXPECT_EQ(e.stock(51, kAlmacenSat), otroArticulo ? 0.0 : -1.0);
+        if (otroArticulo) e.lineas().cancelar();
+    }
+}
+
+// A quantity that is not a number, and no article: a message, nothing written.
+TEST(CambioArticulo, DatosQueNoSeGraban)
+{
+    RMA_EXIGIR_BASE_DATOS();
+    E e;
+    const int id = e.lineaRecibida();
+    const int movimientos = e.cuenta(QStringLiteral("MOVIMIENTOSALMACEN"));
+    CambioArticulo s(e.rma(), e.modulos->contexto);
+    s.Abrir();
+    const auto articulo = s.BuscarArticulo(QStringLiteral("TECL"));
+    ASSERT_TRUE(articulo);
+    s.ElegirArticulo(*articulo);
+    EXPECT_FALSE(s.Aceptar({QStringLiteral("TECL"), QStringLiteral("uno")}));
+    EXPECT_EQ(e.mensajes.ultimo().texto, TextosCambio::CantidadNoValida);
+    EXPECT_TRUE(e.lineas().enEdicion());
+    EXPECT_EQ(e.linea(id).value(0).toInt(), 0);
+    EXPECT_TRUE(s.Aceptar({QString(), QStringLiteral("1")}));
+    EXPECT_EQ(e.mensajes.ultimo().texto, TextosCambio::IntroducirArticulo);
+    EXPECT_FALSE(e.lineas().enEdicion());
+    EXPECT_EQ(e.linea(id).value(0).toInt(), 0);
+    EXPECT_EQ(e.cuenta(QStringLiteral("MOVIMIENTOSALMACEN")), movimientos);
+}
+
+// The stock procedure fails: the error reaches the user and nothing of the exchange is saved
+// (no solved line, no movement, no unit out, no internal RMA); the line is back in edit.
+TEST(CambioArticulo, FalloDeStockNoDejaNada)
+{
+    RMA_EXIGIR_BASE_DATOS();
+    E e;
+    e.preferencias.NoSolicitarRMACliente = 0;
+    const int id = e.lineaRecibida();
+    e.ejecutar(QStringLiteral("CREATE TRIGGER PRUEBA_FALLO FOR MOVIMIENTOSALMACEN BEFORE INSERT "
+                              "AS BEGIN EXCEPTION EXDOCUMENTOINEXISTENTE 'Almacén bloqueado'; "
+                              "END"));
+    const int movimientos = e.cuenta(QStringLiteral("MOVIMIENTOSALMACEN"));
+    const int cabeceras = e.cuenta(QStringLiteral("CABECERARMACLIENTES"));
+    CambioArticulo s(e.rma(), e.modulos->contexto);
+    s.Abrir();
+    const auto articulo = s.BuscarArticulo(QStringLiteral("TECL"));
+    ASSERT_TRUE(articulo);
+    s.ElegirArticulo(*articulo);
+    ASSERT_TRUE(s.ConfirmarNumeroSerie(QStringLiteral("SN-NUEVA")));
+    const size_t dialogos = e.mensajes.dialogos.size();
+    EXPECT_FALSE(s.Aceptar({QStringLiteral("TECL"), QStringLiteral("1")}));
+    EXPECT_GT(e.mensajes.dialogos.size(), dialogos);
+    const QVector<QVariant> l = e.linea(id);
+    EXPECT_EQ(l.value(0).toInt(), 0);
+    EXPECT_TRUE(l.value(1).isNull());
+    EXPECT_EQ(e.cuenta(QStringLiteral("MOVIMIENTOSALMACEN")), movimientos);
+    EXPECT_EQ(e.cuenta(QStringLiteral("CABECERARMACLIENTES")), cabeceras);
+    EXPECT_EQ(e.stock(51), 11.0);
+    EXPECT_EQ(e.valor(QStringLiteral("SELECT DISPONIBLE FROM NUMEROSSERIE WHERE IDNUMEROSSERIE = "
+                                     "900"))
+                  .toInt(),
+              1);
+    EXPECT_EQ(e.transaccion().accionesPendientes(), 0);
+    EXPECT_TRUE(e.lineas().enEdicion());
+    EXPECT_EQ(e.lineas().campo(QStringLiteral("ARTICULONUEVO")).comoEntero(), 51);
+    e.lineas().cancelar();
+}
