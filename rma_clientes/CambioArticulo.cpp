@@ -265,10 +265,8 @@ void CambioArticulo::ElegirAlmacenAveriado(int idAlmacen)
 
 bool CambioArticulo::Aceptar(const DatosAceptar &datos)
 {
-    TbvIBDataSet &c = m_datos.IBDSETCabeceraRMAClientes;
     TbvIBDataSet &l = m_datos.IBDSETLineasRMAClientes;
     const Preferencias &p = m_datos.preferencias();
-    Transaccion &t = m_datos.transaccion();
 
     // 1.
     if (!estado.stockControladoSN &&
@@ -281,7 +279,6 @@ bool CambioArticulo::Aceptar(const DatosAceptar &datos)
         return false;
     }
     // 2.
-    const int idLinea = l.campo("IDLINRMA").comoEntero();
     if (l.estado() != EstadoConjunto::Edicion && l.estado() != EstadoConjunto::Insercion)
         return true;
     if (datos.textoArticulo.trimmed().isEmpty() || l.campo("ARTICULONUEVO").comoEntero() <= 0) {
@@ -296,6 +293,16 @@ bool CambioArticulo::Aceptar(const DatosAceptar &datos)
         p.NoSolicitarRMACliente == 0 && enlazada &&
         PedirConfirmacion(TextosSolucion::Aviso, TextosCambio::EnlaceProveedor);
 
+    return grabarCambio(*cantidad, enlazarProveedor, true);
+}
+
+bool CambioArticulo::grabarCambio(int cantidad, bool enlazarProveedor, bool completo)
+{
+    TbvIBDataSet &c = m_datos.IBDSETCabeceraRMAClientes;
+    TbvIBDataSet &l = m_datos.IBDSETLineasRMAClientes;
+    const Preferencias &p = m_datos.preferencias();
+    Transaccion &t = m_datos.transaccion();
+    const int idLinea = l.campo("IDLINRMA").comoEntero();
     const edicion_linea::Tecleado tecleado(l);
     const int idCabecera = c.campo("IDCABRMA").comoEntero();
     estado.idCabeceraGenerada = 0;
@@ -311,7 +318,7 @@ bool CambioArticulo::Aceptar(const DatosAceptar &datos)
         l.campo("TIPOSOLUCION")
             .fijarValor(tipoSolucion(l.campo("ARTICULONUEVO").comoEntero(), articuloEntrada));
         l.campo("ESTADOARTICULO").fijarValor(QStringLiteral("X"));
-        l.campo("CANTIDADNUEVO1").fijarValor(*cantidad);
+        l.campo("CANTIDADNUEVO1").fijarValor(cantidad);
         l.campo("FECHADEVOLUCION").fijarValor(QDateTime::currentDateTime());
         l.campo("FABRICANTE").fijarValor(1);
         l.campo("ALMACENDEVOLUCION").fijarValor(idONulo(estado.idAlmacenSalida));
@@ -326,17 +333,17 @@ bool CambioArticulo::Aceptar(const DatosAceptar &datos)
                                                                 : estado.idAlmacenSalida));
         l.grabar();
 
-        rutinaCambio(idLinea, *cantidad, enlazarProveedor);
+        rutinaCambio(idLinea, cantidad, enlazarProveedor);
 
-        // 5. The delivered unit leaves stock with the returned unit's warranty (date only; a
-        // line without one leaves the unit without one).
+        // 5. The delivered unit leaves stock; on Aceptar it takes the returned unit's warranty
+        // (date only; a line without one leaves the unit without one).
         if (estado.serieNuevo > 0) {
             MarcarSerieNoDisponible(t, estado.serieNuevo);
-            FijarGarantiaVentaSerie(t, estado.serieNuevo, estado.fechaGarantia);
+            if (completo) FijarGarantiaVentaSerie(t, estado.serieNuevo, estado.fechaGarantia);
         }
 
         // 6. The returned unit to the damaged-goods warehouse.
-        if (p.AlmacenProductoTerminadoSN != 0) {
+        if (completo && p.AlmacenProductoTerminadoSN != 0) {
             const QVector<QVariant> f = Sentencia::ejecutarUna(
                 t,
                 QStringLiteral("SELECT ARTICULOENTRADA, ALMACENENTRADA, NUMSERIEENTRADA,\n"
@@ -381,6 +388,34 @@ bool CambioArticulo::Aceptar(const DatosAceptar &datos)
     m_datos.abrirRMA(mostrar);
     if (mostrar == idCabecera && l.activo()) l.localizar(QStringLiteral("IDLINRMA"), idLinea);
     return true;
+}
+
+bool CambioArticulo::Salir(bool articuloBuscado)
+{
+    TbvIBDataSet &l = m_datos.IBDSETLineasRMAClientes;
+    return !(l.enEdicion() && articuloBuscado && !estado.stockControladoSN &&
+             PedirConfirmacion(TextosSolucion::Aviso, TextosSolucion::SinStockCambio));
+}
+
+void CambioArticulo::Cerrar(const DatosAceptar &datos)
+{
+    TbvIBDataSet &l = m_datos.IBDSETLineasRMAClientes;
+    const Preferencias &p = m_datos.preferencias();
+    if (!l.activo() || !l.enEdicion()) return;
+    if (!PedirConfirmacion(TextosSolucion::Aviso, TextosCambio::ConfirmarCambio) ||
+        datos.textoArticulo.trimmed().isEmpty() || l.campo("ARTICULONUEVO").comoEntero() <= 0) {
+        // Cancelling the edit undoes whatever the screen wrote on the line.
+        l.cancelar();
+        return;
+    }
+    // Closing never stops on the quantity: one that is not a number is 1.
+    const int cantidad = cantidadDe(datos.textoCantidad).value_or(1);
+    const bool enlazada =
+        l.campo("IDCABRMAPRO").comoEntero() > 0 && l.campo("LINEARMAPRO").comoEntero() > 0;
+    const bool enlazarProveedor =
+        p.NoSolicitarRMACliente == 0 && enlazada &&
+        PedirConfirmacion(TextosSolucion::Aviso, TextosCambio::EnlaceProveedor);
+    if (!grabarCambio(cantidad, enlazarProveedor, false) && l.enEdicion()) l.cancelar();
 }
 
 void CambioArticulo::rutinaCambio(int idLinea, int cantidad, bool enlazarProveedor)

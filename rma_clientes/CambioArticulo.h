@@ -118,6 +118,14 @@ public:
     // "&Aceptar". True when the screen closes.
     bool Aceptar(const DatosAceptar &datos);
 
+    // "&Salir" with the line in edit: the stock question of Aceptar when an article was
+    // searched without stock. False: the screen stays open.
+    bool Salir(bool articuloBuscado);
+    // The screen closes with the line still in edit: asks to confirm the exchange; yes with an
+    // article saves it (without the warranty and damaged-goods steps of Aceptar), otherwise
+    // the line's edit is cancelled. A failure is reported and the edit cancelled.
+    void Cerrar(const DatosAceptar &datos);
+
     // The quantity field as a number: empty or 0 is 1; nothing when it is not a number.
     static std::optional<int> cantidadDe(const QString &texto);
     // The solution of an exchange: "O" for the same article, "X" for another.
@@ -127,6 +135,7 @@ private:
     void almacenesPorDefecto();
     double stockDe(int idArticulo, int idAlmacen);
     void fijarArticulo(int id, const QString &codigo, const QString &nombre);
+    bool grabarCambio(int cantidad, bool enlazarProveedor, bool completo);
     void rutinaCambio(int idLinea, int cantidad, bool enlazarProveedor);
 
     TDatosRMAClientes &m_datos;

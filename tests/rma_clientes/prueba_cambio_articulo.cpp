@@ -325,3 +325,66 @@ TEST(CambioArticulo, FalloDeStockNoDejaNada)
     EXPECT_EQ(e.lineas().campo(QStringLiteral("ARTICULONUEVO")).comoEntero(), 51);
     e.lineas().cancelar();
 }
+
+// Closing with the line in edit: "Salir" first asks the stock question; then the exchange is
+// confirmed (saved without the delivered unit's warranty) or the edit is cancelled.
+TEST(CambioArticulo, CerrarSinAceptar)
+{
+    RMA_EXIGIR_BASE_DATOS();
+    const struct
+    {
+        const char *nombre;
+        bool confirmar;
+        bool conArticulo;
+        int solucionado;
+    } casos[] = {{"confirmado", true, true, 1},
+                 {"confirmado sin artículo", true, false, 0},
+                 {"no confirmado", false, true, 0}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        E e;
+        const int id = e.lineaRecibida();
+        const int movimientos = e.cuenta(QStringLiteral("MOVIMIENTOSALMACEN"));
+        CambioArticulo s(e.rma(), e.modulos->contexto);
+        s.Abrir();
+        if (c.conArticulo) {
+            const auto articulo = s.BuscarArticulo(QStringLiteral("RATO"));
+            ASSERT_TRUE(articulo);
+            s.ElegirArticulo(*articulo);
+            ASSERT_TRUE(s.ConfirmarNumeroSerie(QStringLiteral("SN-NUEVA")));
+        }
+        EXPECT_TRUE(s.Salir(c.conArticulo)); // there is stock: no question
+        e.mensajes.responder(c.confirmar);
+        s.Cerrar({c.conArticulo ? QStringLiteral("TECL") : QString(), QStringLiteral("x")});
+        EXPECT_EQ(e.mensajes.ultimo().texto, TextosCambio::ConfirmarCambio);
+        EXPECT_FALSE(e.lineas().enEdicion());
+        const QVector<QVariant> l = e.linea(id);
+        EXPECT_EQ(l.value(0).toInt(), c.solucionado);
+        EXPECT_EQ(e.cuenta(QStringLiteral("MOVIMIENTOSALMACEN")) - movimientos, c.solucionado);
+        if (c.solucionado) {
+            // The unit's article: the same one, "O"; a quantity that is not a number is 1.
+            EXPECT_EQ(l.value(1).toString(), QStringLiteral("O"));
+            EXPECT_EQ(l.value(4).toInt(), 1);
+            EXPECT_EQ(l.value(5).toInt(), 900);
+            EXPECT_TRUE(e.valor(QStringLiteral("SELECT FECHAGARANTIAVENTA FROM NUMEROSSERIE "
+                                               "WHERE IDNUMEROSSERIE = 900"))
+                            .isNull());
+        } else {
+            EXPECT_TRUE(l.value(3).isNull());
+        }
+    }
+    // Without stock, "Salir" asks; yes keeps the screen open.
+    E e;
+    e.preferencias.AlmacenCambioDirecto = kAlmacenSat;
+    e.ejecutar(QStringLiteral("UPDATE ARTICULOSALMACEN SET STOCKACTUAL1 = 0 WHERE ALMACEN = 2"));
+    e.lineaRecibida();
+    CambioArticulo s(e.rma(), e.modulos->contexto);
+    s.Abrir();
+    s.ElegirArticulo(*s.BuscarArticulo(QStringLiteral("TECL")));
+    e.mensajes.responder(true);
+    EXPECT_FALSE(s.Salir(true));
+    EXPECT_EQ(e.mensajes.ultimo().texto, TextosSolucion::SinStockCambio);
+    e.mensajes.responder(false);
+    EXPECT_TRUE(s.Salir(true));
+    e.lineas().cancelar();
+}
