@@ -263,6 +263,16 @@ void CambioArticulo::ElegirAlmacenAveriado(int idAlmacen)
     mostrar(l, "NOMBREALMACENPRODTERMINADO", a.value(1));
 }
 
+void CambioArticulo::ElegirAgencia(int idAgencia)
+{
+    TbvIBDataSet &l = m_datos.IBDSETLineasRMAClientes;
+    if (!l.enEdicion()) l.editar();
+    l.campo("AGENCIATRANSPORTE").fijarValor(idONulo(idAgencia));
+    const QVector<QVariant> a = m_datos.CodigoNombreAgencia(idAgencia);
+    mostrar(l, "CODIGOAGENCIATRANSPORTE", a.value(0));
+    mostrar(l, "NOMBREAGENCIATRANSPORTE", a.value(1));
+}
+
 bool CambioArticulo::Aceptar(const DatosAceptar &datos)
 {
     TbvIBDataSet &l = m_datos.IBDSETLineasRMAClientes;

@@ -109,6 +109,7 @@ public:
 
     void ElegirAlmacenSalida(int idAlmacen);
     void ElegirAlmacenAveriado(int idAlmacen);
+    void ElegirAgencia(int idAgencia);
 
     struct DatosAceptar
     {

@@ -5,6 +5,7 @@
 #include "contexto/ContextoTrabajo.h"
 #include "resolucion/AlbaranAbono.h"
 #include "rma_clientes/TDatosRMAClientes.h"
+#include "rma_clientes/pantallas/TFormCambioArticulo.h"
 #include "rma_clientes/pantallas/TFormDatosAsignacion.h"
 #include "rma_clientes/pantallas/TFormDevolucionArticulo.h"
 #include "rma_clientes/pantallas/TFormMantenimientoRMAClientes.h"
@@ -51,6 +52,12 @@ void registrarPantallasModulo(RegistroPantallas &registro)
     dialogos.solucion = [](int) {
         TFormDevolucionArticulo dialogo(*TDatosRMAClientes::instancia(), *ContextoTrabajo::actual(),
                                         QApplication::activeWindow());
+        dialogo.exec();
+    };
+    // The direct exchange of the current (received) line.
+    dialogos.cambioDirecto = [](int) {
+        TFormCambioArticulo dialogo(*TDatosRMAClientes::instancia(), *ContextoTrabajo::actual(),
+                                    QApplication::activeWindow());
         dialogo.exec();
     };
     registro.registrar(AccionPrincipal::RecepcionMultiple, [](QWidget *padre) -> QWidget * {

@@ -1,0 +1,491 @@
+#include "rma_clientes/pantallas/TFormCambioArticulo.h"
+
+#include "contexto/ContextoTrabajo.h"
+#include "contexto/Preferencias.h"
+#include "data/Mensajes.h"
+#include "resolucion/BusquedasConfiguradas.h"
+#include "rma_clientes/SolucionLinea.h"
+#include "rma_clientes/TDatosRMAClientes.h"
+#include "rma_clientes/pantallas/TFormDocumentoGenerado.h"
+#include "rma_clientes/pantallas/TFormMantenimientoRMAClientes.h"
+#include "ui/EnlaceCampo.h"
+#include "ui/TbvBoton.h"
+#include "ui/TbvComun.h"
+#include "ui/TbvDBCheckBox.h"
+#include "ui/TbvDBEdit.h"
+#include "ui/TbvDBEditLookup.h"
+#include "ui/TbvGroupBox.h"
+
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace rma {
+
+namespace {
+
+DefinicionBusqueda busquedaAlmacenes()
+{
+    DefinicionBusqueda d = definicionBusqueda(TipoBusqueda::Almacen);
+    d.FormatoCampos = {QStringLiteral("CODIGO@8@Código"), QStringLiteral("NOMBRE@35@Nombre")};
+    return d;
+}
+
+// The serials with the exchange's conditions; those are written on the unit as N, the
+// look-up's query names it NS.
+DefinicionBusqueda busquedaSeries(const QStringList &condiciones = {})
+{
+    DefinicionBusqueda d = definicionBusqueda(TipoBusqueda::NumeroSerie);
+    d.FormatoCampos = {QStringLiteral("NUMEROSERIE@25@Número Serie"),
+                       QStringLiteral("DISPONIBLE@10@Disponible"),
+                       QStringLiteral("CODIGO@18@Código"), QStringLiteral("NOMBRE@50@Nombre")};
+    d.OrigenFormatoCampos.clear();
+    QStringList propias;
+    static const QRegularExpression alias(QStringLiteral("\\bN\\."));
+    for (QString c : condiciones)
+        propias.append(c.replace(alias, QStringLiteral("NS.")));
+    return propias.isEmpty() ? d : conCondiciones(d, propias);
+}
+
+QString texto(const TbvIBDataSet &l, const char *campo)
+{
+    const QString nombre = QString::fromLatin1(campo);
+    return l.tieneCampo(nombre) ? l.campo(nombre).comoTexto() : QString();
+}
+
+} // namespace
+
+TFormCambioArticulo::TFormCambioArticulo(TDatosRMAClientes &datos, ContextoTrabajo &contexto,
+                                         QWidget *parent)
+    : QDialog(parent), m_datos(datos), m_contexto(contexto), m_cambio(datos, contexto)
+{
+    setObjectName(QStringLiteral("TFormCambioArticulo"));
+    setWindowTitle(TextosCambio::Titulo);
+    setModal(true);
+    // The internal RMA an exchange creates is announced here once it is saved.
+    m_documentoAnterior = m_datos.enlaces.mostrarDocumentoGenerado;
+    m_datos.enlaces.mostrarDocumentoGenerado = [this](const DocumentoGenerado &d) {
+        mostrarDocumento(d);
+    };
+    construir();
+    abrir();
+}
+
+TFormCambioArticulo::~TFormCambioArticulo()
+{
+    m_datos.enlaces.mostrarDocumentoGenerado = m_documentoAnterior;
+}
+
+void TFormCambioArticulo::construir()
+{
+    ConjuntoDatos *l = &m_datos.IBDSETLineasRMAClientes;
+    const AmbitoBusqueda ambito{m_datos.transaccion(), m_contexto.IdEmpresa,
+                                m_contexto.IdGrupoEmpresas};
+    auto *capa = new QVBoxLayout(this);
+    capa->setContentsMargins(10, 8, 10, 8);
+
+    auto *banner = new QLabel(TextosCambio::Banner);
+    banner->setObjectName(QStringLiteral("Titulo"));
+    QFont letra = banner->font();
+    letra.setBold(true);
+    letra.setPointSizeF(letra.pointSizeF() * 1.3);
+    banner->setFont(letra);
+    capa->addWidget(banner);
+
+    auto soloLectura = [](const QString &nombre, const QString &accesible) {
+        auto *e = new QLineEdit;
+        e->setObjectName(nombre);
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        e->setAccessibleName(accesible);
+        return e;
+    };
+    auto busqueda = [&](const QString &nombre, const DefinicionBusqueda &definicion) {
+        auto *e = new TbvDBEditLookup;
+        e->setObjectName(nombre);
+        e->configurar(definicion, ambito);
+        e->installEventFilter(this);
+        e->Etiqueta = true;
+        return e;
+    };
+    auto edicion = [&](const QString &nombre, const QString &campo, bool numero) {
+        auto *e = new TbvDBEdit;
+        e->setObjectName(nombre);
+        e->enlazar(l, campo);
+        if (numero) {
+            e->setAlignmentTbv(Qt::AlignRight);
+            e->setMaximumWidth(110);
+        }
+        return e;
+    };
+
+    // The returned unit.
+    auto *devuelto = new TbvGroupBox(QStringLiteral(" Artículo Devuelto "));
+    devuelto->setObjectName(QStringLiteral("GrupoDevuelto"));
+    auto *d = new QGridLayout(devuelto);
+    d->setContentsMargins(10, 12, 10, 8);
+    editArticuloDevuelto =
+        soloLectura(QStringLiteral("EditArticuloDevuelto"), QStringLiteral("Artículo devuelto"));
+    editNombreDevuelto = soloLectura(QStringLiteral("EditNombreDevuelto"),
+                                     QStringLiteral("Nombre del artículo devuelto"));
+    editSerieDevuelta =
+        soloLectura(QStringLiteral("EditSerieDevuelta"), QStringLiteral("Nº de serie devuelto"));
+    editCantidadDevuelta =
+        soloLectura(QStringLiteral("EditCantidadDevuelta"), QStringLiteral("Cantidad devuelta"));
+    editAlmacenEntrada =
+        soloLectura(QStringLiteral("EditAlmacenEntrada"), QStringLiteral("Almacén de entrada"));
+    d->addWidget(new QLabel(QStringLiteral("Código")), 0, 0);
+    d->addWidget(editArticuloDevuelto, 0, 1);
+    d->addWidget(new QLabel(QStringLiteral("Producto")), 0, 2);
+    d->addWidget(editNombreDevuelto, 0, 3, 1, 3);
+    d->addWidget(new QLabel(QStringLiteral("Serie")), 1, 0);
+    d->addWidget(editSerieDevuelta, 1, 1);
+    d->addWidget(new QLabel(QStringLiteral("Cantidad")), 1, 2);
+    d->addWidget(editCantidadDevuelta, 1, 3);
+    d->addWidget(new QLabel(QStringLiteral("Almacén")), 1, 4);
+    d->addWidget(editAlmacenEntrada, 1, 5);
+    d->addWidget(new QLabel(TextosCambio::PasaAReparacion), 2, 0, 1, 6);
+    d->setColumnStretch(3, 3);
+    d->setColumnStretch(5, 2);
+    capa->addWidget(devuelto);
+
+    // The article delivered.
+    editArticulo = busqueda(QStringLiteral("bvDBEditLookupArticulo"),
+                            definicionBusqueda(TipoBusqueda::Articulo));
+    editArticulo->setMaximumWidth(160);
+    editNombreArticulo =
+        soloLectura(QStringLiteral("EditNombreArticulo"), QStringLiteral("Nombre del artículo"));
+    editSerie = busqueda(QStringLiteral("bvDBEditLookupNumeroSerie"), busquedaSeries());
+    editCantidad = new QLineEdit;
+    editCantidad->setObjectName(QStringLiteral("EditCantidad"));
+    editCantidad->setAlignment(Qt::AlignRight);
+    editCantidad->setMaximumWidth(110);
+    editAlmacenSalida =
+        busqueda(QStringLiteral("bvDBEditLookupAlmacenSalida"), busquedaAlmacenes());
+    editAlmacenSalida->setMaximumWidth(110);
+    editNombreAlmacenSalida = soloLectura(QStringLiteral("EditNombreAlmacenSalida"),
+                                          QStringLiteral("Nombre del almacén de salida"));
+    editAlmacenAveriado =
+        busqueda(QStringLiteral("bvDBEditLookupAlmacenAveriado"), busquedaAlmacenes());
+    editAlmacenAveriado->setMaximumWidth(110);
+    editNombreAlmacenAveriado = soloLectura(QStringLiteral("EditNombreAlmacenAveriado"),
+                                            QStringLiteral("Nombre del almacén de averiados"));
+    editAgencia = busqueda(QStringLiteral("bvDBEditLookupAgencia"),
+                           definicionBusqueda(TipoBusqueda::Transportista));
+    editAgencia->setMaximumWidth(110);
+    editNombreAgencia =
+        soloLectura(QStringLiteral("EditNombreAgencia"), QStringLiteral("Nombre de la agencia"));
+    editBultos = edicion(QStringLiteral("bvDBEditBultos"), QStringLiteral("BULTOS"), true);
+    editNumeroEnvio =
+        edicion(QStringLiteral("bvDBEditNumeroEnvio"), QStringLiteral("NUMEROENVIO"), false);
+    editCostePortes =
+        edicion(QStringLiteral("bvDBEditCostePortes"), QStringLiteral("COSTOPORTES"), true);
+    editCostePortes->setDecimal(true);
+    casillaPortesPagados = new TbvDBCheckBox(QStringLiteral("Por&tes Pagados"));
+    casillaPortesPagados->setObjectName(QStringLiteral("bvDBCheckBoxPortesPagados"));
+    casillaPortesPagados->enlazar(l, QStringLiteral("PORTESPAGADOS"));
+    memoNotas = new QPlainTextEdit;
+    memoNotas->setObjectName(QStringLiteral("DBMemoNotas"));
+    memoNotas->setTabChangesFocus(true);
+    memoNotas->setMinimumHeight(70);
+    new EnlaceCampo(memoNotas, l, QStringLiteral("DETALLEREPARACION"), memoNotas);
+
+    auto *grupo = new TbvGroupBox(QStringLiteral(" Artículo a Entregar "));
+    grupo->setObjectName(QStringLiteral("GrupoEntregar"));
+    auto *r = new QGridLayout(grupo);
+    r->setContentsMargins(10, 12, 10, 10);
+    r->setHorizontalSpacing(8);
+    r->setVerticalSpacing(6);
+    editArticulo->Etiqueta1 = tbv::campoEnRejilla(r, QStringLiteral("&Buscar"), editArticulo, 0, 0);
+    tbv::campoEnRejilla(r, QStringLiteral("Producto"), editNombreArticulo, 0, 2, 3);
+    editSerie->Etiqueta1 = tbv::campoEnRejilla(r, QStringLiteral("Ser&ie"), editSerie, 1, 0);
+    tbv::campoEnRejilla(r, QStringLiteral("Cantida&d"), editCantidad, 1, 2);
+    editAlmacenSalida->Etiqueta1 =
+        tbv::campoEnRejilla(r, QStringLiteral("A&lmacén"), editAlmacenSalida, 2, 0);
+    r->addWidget(editNombreAlmacenSalida, 2, 2, 1, 3);
+    QLabel *averiado = tbv::campoEnRejilla(r, QStringLiteral("Almacén\nProducto Averiado"),
+                                           editAlmacenAveriado, 3, 0);
+    editAlmacenAveriado->Etiqueta1 = averiado;
+    r->addWidget(editNombreAlmacenAveriado, 3, 2, 1, 3);
+    m_camposAveriado = {averiado, editAlmacenAveriado, editNombreAlmacenAveriado};
+    r->setColumnStretch(3, 1);
+    capa->addWidget(grupo);
+
+    auto *envio = new QGridLayout;
+    editAgencia->Etiqueta1 =
+        tbv::campoEnRejilla(envio, QStringLiteral("A&gencia"), editAgencia, 0, 0);
+    envio->addWidget(editNombreAgencia, 0, 2, 1, 3);
+    tbv::campoEnRejilla(envio, QStringLiteral("B&ultos"), editBultos, 1, 0);
+    tbv::campoEnRejilla(envio, QStringLiteral("Nº E&nvío"), editNumeroEnvio, 1, 2);
+    tbv::campoEnRejilla(envio, QStringLiteral("&Portes"), editCostePortes, 2, 0);
+    envio->addWidget(casillaPortesPagados, 2, 2, 1, 2);
+    tbv::campoEnRejilla(envio, QStringLiteral("N&otas"), memoNotas, 3, 0, 4);
+    envio->setColumnStretch(3, 1);
+    capa->addLayout(envio, 1);
+
+    auto *barra = new QHBoxLayout;
+    barra->addStretch();
+    botonAceptar = new TbvBoton(QIcon(), QStringLiteral("&Aceptar"));
+    botonAceptar->setObjectName(QStringLiteral("BotonAceptar"));
+    botonCancelar = new TbvBoton(QIcon(), QStringLiteral("&Cancelar"));
+    botonCancelar->setObjectName(QStringLiteral("BotonCancelar"));
+    botonSalir = new TbvBoton(QIcon(), QStringLiteral("&Salir"));
+    botonSalir->setObjectName(QStringLiteral("BotonSalir"));
+    for (TbvBoton *b : {botonAceptar, botonCancelar, botonSalir}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        barra->addWidget(b);
+    }
+    capa->addLayout(barra);
+
+    // --- behaviour
+    editArticulo->OnConfirmarCambios = [this](TCustomBvDBEditLookup *b) {
+        TbvRxMemoryData *fila = b->DataSetResultado();
+        if (!fila || !fila->activo() || fila->vacio()) return;
+        m_articuloEditado = false;
+        elegirArticulo({fila->campo(QStringLiteral("IDARTICULOS")).comoEntero(),
+                        fila->campo(QStringLiteral("CODIGO")).comoTexto(),
+                        fila->campo(QStringLiteral("NOMBRE")).comoTexto(),
+                        fila->campo(QStringLiteral("NUMEROSSERIE")).comoEntero() == 1});
+    };
+    connect(editArticulo, &QLineEdit::textEdited, this, [this] { m_articuloEditado = true; });
+    editSerie->OnConfirmarCambios = [this](TCustomBvDBEditLookup *b) {
+        TbvRxMemoryData *fila = b->DataSetResultado();
+        if (!fila || !fila->activo() || fila->vacio()) return;
+        const CambioArticulo::FilaSerie f{
+            fila->campo(QStringLiteral("IDNUMEROSSERIE")).comoEntero(),
+            fila->campo(QStringLiteral("ARTICULO")).comoEntero(),
+            fila->campo(QStringLiteral("CODIGO")).comoTexto(),
+            fila->campo(QStringLiteral("NOMBRE")).comoTexto()};
+        m_serieEditada = false;
+        if (!ejecutarInformando([&] { m_cambio.ElegirNumeroSerie(f); })) return;
+        editArticulo->setText(f.codigoArticulo);
+        editNombreArticulo->setText(f.nombreArticulo);
+        editCantidad->setText(QStringLiteral("1"));
+        editCantidad->setEnabled(false);
+    };
+    connect(editSerie, &QLineEdit::textEdited, this, [this](const QString &t) {
+        m_serieEditada = true;
+        if (m_datos.preferencias().ActivarControlNumerosDeSerie != 1) return;
+        const QString mayusculas = t.toUpper();
+        if (mayusculas == t) return;
+        const int posicion = editSerie->cursorPosition();
+        editSerie->setText(mayusculas);
+        editSerie->setCursorPosition(posicion);
+    });
+    editAlmacenSalida->OnConfirmarCambios = [this](TCustomBvDBEditLookup *b) {
+        TbvRxMemoryData *fila = b->DataSetResultado();
+        if (!fila || !fila->activo() || fila->vacio()) return;
+        m_cambio.ElegirAlmacenSalida(fila->campo(QStringLiteral("IDALMACENES")).comoEntero());
+        editNombreAlmacenSalida->setText(fila->campo(QStringLiteral("NOMBRE")).comoTexto());
+    };
+    editAlmacenAveriado->OnConfirmarCambios = [this](TCustomBvDBEditLookup *b) {
+        TbvRxMemoryData *fila = b->DataSetResultado();
+        if (!fila || !fila->activo() || fila->vacio()) return;
+        const QString n = fila->campo(QStringLiteral("NOMBRE")).comoTexto();
+        if (ejecutarInformando([&] {
+                m_cambio.ElegirAlmacenAveriado(
+                    fila->campo(QStringLiteral("IDALMACENES")).comoEntero());
+            }))
+            editNombreAlmacenAveriado->setText(n);
+    };
+    editAgencia->OnConfirmarCambios = [this](TCustomBvDBEditLookup *b) {
+        TbvRxMemoryData *fila = b->DataSetResultado();
+        if (!fila || !fila->activo() || fila->vacio()) return;
+        const QString n = fila->campo(QStringLiteral("NOMBRE")).comoTexto();
+        if (ejecutarInformando([&] {
+                m_cambio.ElegirAgencia(
+                    fila->campo(QStringLiteral("IDAGENCIASTRANSPORTE")).comoEntero());
+            }))
+            editNombreAgencia->setText(n);
+    };
+    connect(botonAceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
+    connect(botonCancelar, &QPushButton::clicked, this, [this] { Cancelar(); });
+    connect(botonSalir, &QPushButton::clicked, this, [this] { Salir(); });
+    resize(760, sizeHint().height());
+}
+
+void TFormCambioArticulo::abrir()
+{
+    CambioArticulo::DatosApertura d;
+    if (!ejecutarInformando([&] { d = m_cambio.Abrir(); })) return;
+    m_abierta = true;
+    const TbvIBDataSet &l = m_datos.IBDSETLineasRMAClientes;
+    editArticuloDevuelto->setText(d.codigoArticulo);
+    editNombreDevuelto->setText(d.nombreArticulo);
+    editSerieDevuelta->setText(d.numeroSerie);
+    editCantidadDevuelta->setText(texto(l, "CANTIDADENTRADA1"));
+    editAlmacenEntrada->setText(texto(l, "NOMBREALMACENENTRADA"));
+    editAlmacenSalida->setText(d.codigoAlmacenSalida);
+    editNombreAlmacenSalida->setText(d.nombreAlmacenSalida);
+    editAlmacenAveriado->setText(texto(l, "CODIGOALMACENPRODTERMINADO"));
+    editNombreAlmacenAveriado->setText(texto(l, "NOMBREALMACENPRODTERMINADO"));
+    editAgencia->setText(texto(l, "CODIGOAGENCIATRANSPORTE"));
+    editNombreAgencia->setText(texto(l, "NOMBREAGENCIATRANSPORTE"));
+    for (EnlaceCampo *e : findChildren<EnlaceCampo *>())
+        e->mostrar();
+    for (QWidget *w : std::as_const(m_camposAveriado))
+        w->setVisible(d.mostrarAlmacenAveriado);
+    editSerie->setEnabled(false);
+    QTimer::singleShot(0, editArticulo, [this] { editArticulo->setFocus(); });
+}
+
+void TFormCambioArticulo::elegirArticulo(const CambioArticulo::Articulo &articulo)
+{
+    CambioArticulo::ResultadoStock r;
+    if (!ejecutarInformando([&] { r = m_cambio.ElegirArticulo(articulo); })) return;
+    m_articuloBuscado = true;
+    editArticulo->setText(articulo.codigo);
+    editNombreArticulo->setText(articulo.nombre);
+    editCantidad->setText(r.cantidadTexto);
+    editCantidad->setEnabled(r.cantidadHabilitada);
+    editSerie->setEnabled(articulo.numerosSerie);
+    QWidget *siguiente =
+        articulo.numerosSerie ? static_cast<QWidget *>(editSerie) : editAlmacenSalida;
+    QTimer::singleShot(0, siguiente, [siguiente] { siguiente->setFocus(); });
+}
+
+void TFormCambioArticulo::prepararListaSeries()
+{
+    const AmbitoBusqueda ambito{m_datos.transaccion(), m_contexto.IdEmpresa,
+                                m_contexto.IdGrupoEmpresas};
+    const QString actual = editSerie->text();
+    const CambioArticulo::CondicionesSerie c = m_cambio.CondicionesListaSeries();
+    editSerie->configurar(busquedaSeries(c.condiciones), ambito);
+    for (auto i = c.parametros.cbegin(); i != c.parametros.cend(); ++i)
+        editSerie->ParamByName(i.key()) = i.value();
+    if (editSerie->text() != actual) editSerie->setText(actual);
+}
+
+void TFormCambioArticulo::confirmarSerieTecleada()
+{
+    m_serieEditada = false;
+    bool encontrada = false;
+    if (!ejecutarInformando([&] { encontrada = m_cambio.ConfirmarNumeroSerie(editSerie->text()); }))
+        return;
+    if (!encontrada) {
+        QTimer::singleShot(0, editSerie, [this] { editSerie->setFocus(); });
+        return;
+    }
+    const TbvIBDataSet &l = m_datos.IBDSETLineasRMAClientes;
+    editArticulo->setText(texto(l, "ARTNCODIGO"));
+    editNombreArticulo->setText(texto(l, "ARTNNOMBRE"));
+    editCantidad->setText(QStringLiteral("1"));
+    editCantidad->setEnabled(false);
+}
+
+void TFormCambioArticulo::confirmarArticuloTecleado()
+{
+    m_articuloEditado = false;
+    const QString codigo = editArticulo->text().trimmed();
+    if (codigo.isEmpty()) return;
+    std::optional<CambioArticulo::Articulo> a;
+    if (!ejecutarInformando([&] { a = m_cambio.BuscarArticulo(codigo); })) return;
+    if (!a) {
+        MostrarAvisoSimple(TextosSolucion::ArticuloNoExiste);
+        editArticulo->clear();
+        QTimer::singleShot(0, editArticulo, [this] { editArticulo->setFocus(); });
+        return;
+    }
+    elegirArticulo(*a);
+}
+
+void TFormCambioArticulo::mostrarDocumento(const DocumentoGenerado &documento)
+{
+    SolucionLinea::TextoDocumento t;
+    if (!ejecutarInformando([&] {
+            t = SolucionLinea(m_datos, m_contexto)
+                    .textoDocumentoGenerado(documento.proveedor, documento.numero);
+        }))
+        return;
+    std::function<void()> imprimir;
+    if (!documento.proveedor)
+        imprimir = [id = documento.idCabecera] {
+            DialogosRMAClientes::abrir(DialogosRMAClientes::instalados().imprimirFormulario, id);
+        };
+    TFormDocumentoGenerado dialogo(t.serie, t.numero, imprimir, this);
+    dialogo.exec();
+}
+
+bool TFormCambioArticulo::eventFilter(QObject *objeto, QEvent *evento)
+{
+    // Events of the controls while the window is still being built.
+    if (!botonSalir) return QDialog::eventFilter(objeto, evento);
+    if (objeto == editSerie && evento->type() == QEvent::FocusIn) prepararListaSeries();
+    if (objeto == editArticulo && evento->type() == QEvent::FocusIn) m_cambio.EntrarBusqueda();
+    if (evento->type() == QEvent::FocusOut) {
+        const auto razon = static_cast<QFocusEvent *>(evento)->reason();
+        const bool saliendo =
+            razon != Qt::PopupFocusReason && razon != Qt::ActiveWindowFocusReason && !m_cerrando;
+        if (saliendo && objeto == editSerie && m_serieEditada)
+            confirmarSerieTecleada();
+        else if (saliendo && objeto == editArticulo && m_articuloEditado)
+            confirmarArticuloTecleado();
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+void TFormCambioArticulo::keyPressEvent(QKeyEvent *evento)
+{
+    if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
+        // Enter moves on in the fields; it never closes the window by itself.
+        evento->accept();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
+}
+
+void TFormCambioArticulo::Aceptar()
+{
+    if (m_articuloEditado) confirmarArticuloTecleado();
+    if (m_serieEditada) confirmarSerieTecleada();
+    bool cierra = false;
+    const CambioArticulo::DatosAceptar d{editArticulo->text(), editCantidad->text()};
+    // A failing exchange is reported by the rules; the line stays in edit and the window open.
+    if (!ejecutarInformando([&] { cierra = m_cambio.Aceptar(d); }) || !cierra) return;
+    m_cerrando = true;
+    done(QDialog::Accepted);
+}
+
+void TFormCambioArticulo::Cancelar()
+{
+    // The edits of the delivered article are cleared; the line itself is not touched.
+    for (QLineEdit *e :
+         {static_cast<QLineEdit *>(editArticulo), editNombreArticulo,
+          static_cast<QLineEdit *>(editSerie), editCantidad, static_cast<QLineEdit *>(editAgencia),
+          editNombreAgencia, static_cast<QLineEdit *>(editBultos),
+          static_cast<QLineEdit *>(editNumeroEnvio), static_cast<QLineEdit *>(editCostePortes)})
+        e->clear();
+    memoNotas->clear();
+    casillaPortesPagados->setChecked(false);
+    m_articuloBuscado = false;
+    editArticulo->setFocus();
+}
+
+void TFormCambioArticulo::Salir()
+{
+    bool sale = true;
+    if (!ejecutarInformando([&] { sale = m_cambio.Salir(m_articuloBuscado); }) || !sale) return;
+    reject();
+}
+
+void TFormCambioArticulo::reject()
+{
+    if (m_cerrando || !m_abierta) {
+        m_cerrando = true;
+        QDialog::reject();
+        return;
+    }
+    m_cerrando = true;
+    ejecutarInformando([this] { m_cambio.Cerrar({editArticulo->text(), editCantidad->text()}); });
+    QDialog::reject();
+}
+
+} // namespace rma
