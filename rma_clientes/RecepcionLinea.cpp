@@ -380,7 +380,8 @@ bool RecepcionLinea::Grabar(const QString &textoSerie)
                          c.campo("CLIENTEOCASIONALSN").comoEntero(), p.EmpresaCliente);
     const QString serieTexto = sinBlancosIniciales(textoSerie);
     std::optional<SerieLeida> serie;
-    bool lineaGrabada = false;
+    // The database's refusal of the line's post, told once the unit is undone.
+    std::optional<QString> postRechazado;
     try {
         // The serial link, the line and the stock entry are one unit: each used to be
         // committed on its own, and a failing stock entry left a received line without stock.
@@ -423,10 +424,9 @@ bool RecepcionLinea::Grabar(const QString &textoSerie)
         try {
             l.grabar();
         } catch (const std::exception &e) {
-            MostrarAviso(TextosRecepcion::ErrorConfirmacionLinea, textoDeError(e));
+            postRechazado = textoDeError(e);
             throw;
         }
-        lineaGrabada = true;
 
         // 7. The stock entry.
         if (conStock) {
@@ -449,8 +449,12 @@ bool RecepcionLinea::Grabar(const QString &textoSerie)
         } catch (const std::exception &) {
             // The reception's own error is the one that counts.
         }
-        // A refused post was reported with its own caption.
-        if (!lineaGrabada) return false;
+        // A refused post has a caption of its own; any other failure goes to the caller, which
+        // reports it. Nothing waits on the user while the unit is open.
+        if (postRechazado) {
+            MostrarAviso(TextosRecepcion::ErrorConfirmacionLinea, *postRechazado);
+            return false;
+        }
         throw;
     }
     if (l.localizar(QStringLiteral("IDLINRMA"), idLinea)) l.refrescar();
