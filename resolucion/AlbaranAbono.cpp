@@ -94,14 +94,22 @@ AlbaranAbono::AlbaranAbono(Transaccion &transaccion, const ContextoTrabajo &cont
 {
 }
 
+void AlbaranAbono::Preparar(const DatosAbono &datos)
+{
+    m_cliente.reset();
+    m_destino = elegirDestino(datos);
+    m_cliente = buscarCliente(datos.nif);
+}
+
 int AlbaranAbono::Generar(const DatosAbono &datos)
 {
     // Everything below is saved with the caller's unit (a savepoint of it) or not at all.
     UnidadDeTrabajo unidad(m_transaccion);
     m_rmaInterno.reset();
 
-    m_destino = elegirDestino(datos);
-    const int cliente = buscarCliente(datos.nif);
+    if (!m_cliente) Preparar(datos);
+    const int cliente = *m_cliente;
+    m_cliente.reset();
     const int idAlbaran = insertarCabecera(datos, cliente);
     if (datos.articuloEntrada > 0) {
         insertarLinea(datos, idAlbaran);

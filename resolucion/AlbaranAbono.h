@@ -129,6 +129,13 @@ public:
     EleccionDestino cambioEmpresaDelegacion = cambioEmpresaDelegacionInstalado;
     AltaCliente altaRapidaCliente = altaRapidaClienteInstalada;
 
+    // The windows and checks of a note, before any of it is written: its destination (the
+    // chooser when asked, or when there is no series yet) and its customer by tax id (the quick
+    // creation when there is none). A caller calls it before opening its unit of work, so that
+    // no window waits on the user while rows are held; Generar does it itself otherwise.
+    // Throws OperacionAbortada, the user told why, when the note cannot be made.
+    void Preparar(const DatosAbono &datos);
+
     // Makes the note and returns its IDALBARANESVENTA. Throws (and leaves nothing written)
     // when any step fails, when the database refuses the header, or when there is no customer
     // to make it out to (the user has been told; OperacionAbortada).
@@ -153,6 +160,7 @@ public:
 private:
     DestinoAbono elegirDestino(const DatosAbono &datos);
     int buscarCliente(const QString &nif);
+    std::optional<int> m_cliente; // from Preparar, for the next Generar
     int insertarCabecera(const DatosAbono &datos, int cliente);
     void insertarLinea(const DatosAbono &datos, int idAlbaran);
     void calcular(int idAlbaran);

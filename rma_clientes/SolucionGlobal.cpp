@@ -1,7 +1,6 @@
 #include "rma_clientes/SolucionGlobal.h"
 
 #include "contexto/ContextoTrabajo.h"
-#include "contexto/EstadoCompartido.h"
 #include "contexto/Preferencias.h"
 #include "data/Importe.h"
 #include "data/Mensajes.h"
@@ -460,6 +459,11 @@ void SolucionGlobal::solucionarFila(const QString &detalle, Resultado &r,
                                   TextosSolucionGlobal::preguntaAlbaran(nombre, importe.aDouble()));
         }
 
+        // The run's note: its windows and checks (destination, customer) before the unit too.
+        AlbaranAbono documentos(t, m_contexto);
+        if (albaran && r.idAlbaran == 0)
+            documentos.Preparar(SolucionLinea::destinoAbono(f.value(13).toString(), p));
+
         UnidadDeTrabajo unidad(t);
         // The split: the rest stays as a new unsolved line with the next number.
         if (cantidad != total && !conSerie) {
@@ -552,7 +556,6 @@ void SolucionGlobal::solucionarFila(const QString &detalle, Resultado &r,
 
         int idAlbaran = r.idAlbaran;
         int idRMAInterno = r.idRMAInterno;
-        AlbaranAbono documentos(t, m_contexto);
         if (item == Abono && !enlazada) {
             // Credit stock and internal RMA.
             if (!recepcionado)
@@ -593,8 +596,7 @@ void SolucionGlobal::solucionarFila(const QString &detalle, Resultado &r,
             }
         }
         if (albaran) {
-            DatosAbono d;
-            d.nif = f.value(13).toString();
+            DatosAbono d = SolucionLinea::destinoAbono(f.value(13).toString(), p);
             d.referencia = f.value(14).toString() + QStringLiteral(" - ") + rmaAsignado;
             d.articuloEntrada = articuloEntrada;
             d.nombreArticulo = nombre;
@@ -604,11 +606,7 @@ void SolucionGlobal::solucionarFila(const QString &detalle, Resultado &r,
             d.textoNumeroSerie = filas.campo(kSerieAveriado).comoTexto();
             d.precio = Importe::desdeNumerico(
                 SolucionLinea::completarAbono({}, importe.numerico(), cantidad).precioAbono);
-            const EstadoCompartido *estado = EstadoCompartido::actual();
-            d.serieDocumento = estado && estado->IdSerieDocumentoAbono > 0
-                                   ? estado->IdSerieDocumentoAbono
-                                   : p.IdSerieDocumentoAbono;
-            d.solicitarEmpresaDestino = p.EmpresaDestino_SN != 0 && idAlbaran == 0;
+            d.solicitarEmpresaDestino = d.solicitarEmpresaDestino && idAlbaran == 0;
             // The first credited line makes the note; each further one adds its line.
             if (idAlbaran == 0)
                 idAlbaran = documentos.Generar(d);

@@ -11,7 +11,10 @@
 
 namespace rma {
 
+class AlbaranAbono;
 struct ContextoTrabajo;
+struct DatosAbono;
+struct Preferencias;
 class TDatosRMAClientes;
 
 // The texts of the solution screen, as the user reads them.
@@ -118,6 +121,10 @@ public:
     // The credit note's unit price when the sale gave none: the amount over the returned
     // quantity when that is > 0, the amount itself otherwise (rounded to 2 decimals); then the
     // VAT and surcharge of that price.
+    // What a credit note's windows need: the customer's tax id, the credit series chosen in
+    // this session (the company/branch chooser keeps it) or else the preferences', and whether
+    // the user chooses the destination.
+    static rma::DatosAbono destinoAbono(const QString &nif, const Preferencias &preferencias);
     static DatosAbono completarAbono(DatosAbono abono, const Numerico &importeAbono,
                                      double cantidadEntrada);
 
@@ -263,7 +270,7 @@ private:
     void marcarSolucionado(const QString &textoCantidad);
     void rutinaStock(int idLinea, int cantidadReparacion);
     void traspasoReparacion(int idLinea, int cantidadReparacion);
-    void crearAlbaranAbono(const DatosAbono &abono, int idLinea);
+    void crearAlbaranAbono(AlbaranAbono &albaran, const DatosAbono &abono, int idLinea);
     void recargar(int idCabecera, int idLinea);
 
     TDatosRMAClientes &m_datos;

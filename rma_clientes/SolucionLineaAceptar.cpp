@@ -168,6 +168,13 @@ bool SolucionLinea::Aceptar(const DatosAceptar &datos)
         tipo == T::Abonado &&
         PedirConfirmacion(TextosSolucion::Aviso, TextosSolucion::GenerarAlbaranAbono);
 
+    // The note's windows and checks (destination, customer) come before the unit too.
+    std::optional<AlbaranAbono> albaran;
+    if (albaranAbono) {
+        albaran.emplace(t, m_contexto);
+        albaran->Preparar(destinoAbono(c.campo("NIF").comoTexto(), p));
+    }
+
     // The line as typed, to put it back in edit when the solution is undone.
     const edicion_linea::Tecleado tecleado(l);
 
@@ -207,7 +214,7 @@ bool SolucionLinea::Aceptar(const DatosAceptar &datos)
         }
 
         // 6.
-        if (albaranAbono) {
+        if (albaran) {
             const FilaLinea f = leerFila(t, idLinea);
             const Numerico importe =
                 numerico(Sentencia::ejecutarUna(t,
@@ -216,7 +223,8 @@ bool SolucionLinea::Aceptar(const DatosAceptar &datos)
                                                                "(IDLINRMA = :ID)"),
                                                 {{QStringLiteral("ID"), idLinea}})
                              .value(0));
-            crearAlbaranAbono(completarAbono(estado.abono, importe, f.cantidadEntrada), idLinea);
+            crearAlbaranAbono(*albaran, completarAbono(estado.abono, importe, f.cantidadEntrada),
+                              idLinea);
         }
 
         // 8. The repaired or returned unit leaves the stock it entered.
@@ -339,11 +347,20 @@ void SolucionLinea::traspasoReparacion(int idLinea, int cantidadReparacion)
         {{QStringLiteral("ALMACEN"), estado.idAlmacenSalida}, {QStringLiteral("ID"), idLinea}});
 }
 
-void SolucionLinea::crearAlbaranAbono(const DatosAbono &abono, int idLinea)
+rma::DatosAbono SolucionLinea::destinoAbono(const QString &nif, const Preferencias &p)
 {
-    TbvIBDataSet &c = m_datos.IBDSETCabeceraRMAClientes;
+    rma::DatosAbono d;
+    d.nif = nif;
+    const EstadoCompartido *estado = EstadoCompartido::actual();
+    d.serieDocumento = estado && estado->IdSerieDocumentoAbono > 0 ? estado->IdSerieDocumentoAbono
+                                                                   : p.IdSerieDocumentoAbono;
+    d.solicitarEmpresaDestino = p.EmpresaDestino_SN != 0;
+    return d;
+}
+
+void SolucionLinea::crearAlbaranAbono(AlbaranAbono &albaran, const DatosAbono &abono, int idLinea)
+{
     Transaccion &t = m_datos.transaccion();
-    const Preferencias &p = m_datos.preferencias();
     const FilaLinea f = leerFila(t, idLinea);
     const QVector<QVariant> nombres = Sentencia::ejecutarUna(
         t,
@@ -352,8 +369,8 @@ void SolucionLinea::crearAlbaranAbono(const DatosAbono &abono, int idLinea)
                        "  LEFT OUTER JOIN NUMEROSSERIE N ON (N.IDNUMEROSSERIE = "
                        "L.NUMSERIEENTRADA)\nWHERE (L.IDLINRMA = :ID)"),
         {{QStringLiteral("ID"), idLinea}});
-    rma::DatosAbono d;
-    d.nif = c.campo("NIF").comoTexto();
+    rma::DatosAbono d = destinoAbono(m_datos.IBDSETCabeceraRMAClientes.campo("NIF").comoTexto(),
+                                     m_datos.preferencias());
     d.referencia = abono.referenciaAlbaran;
     d.articuloEntrada = f.articuloEntrada;
     d.nombreArticulo = nombres.value(0).toString();
@@ -368,14 +385,8 @@ void SolucionLinea::crearAlbaranAbono(const DatosAbono &abono, int idLinea)
     d.importeRecargo = Importe::desdeNumerico(abono.importeRecargo);
     d.precioCosto = Importe::desdeNumerico(abono.precioCosto);
     d.idTablaIva = abono.idTablaIva;
-    // The credit series chosen in this session (the company/branch chooser keeps it), else the
-    // preferences'.
-    const EstadoCompartido *estado = EstadoCompartido::actual();
-    d.serieDocumento = estado && estado->IdSerieDocumentoAbono > 0 ? estado->IdSerieDocumentoAbono
-                                                                   : p.IdSerieDocumentoAbono;
-    d.solicitarEmpresaDestino = p.EmpresaDestino_SN != 0;
     // Nested in the solution's unit: the note is saved with the rest or not at all.
-    AlbaranAbono(t, m_contexto).Generar(d);
+    albaran.Generar(d);
 }
 
 void SolucionLinea::recargar(int idCabecera, int idLinea)

@@ -1,4 +1,5 @@
 #include "EntornoRMAClientes.h"
+#include "resolucion/AlbaranAbono.h"
 #include "rma_clientes/RecepcionLinea.h"
 #include "rma_clientes/SolucionLinea.h"
 
@@ -397,12 +398,24 @@ TEST(SolucionLinea, AbonoConAlbaranDeAbono)
     RMA_EXIGIR_BASE_DATOS();
     struct Caso
     {
-        int sesion; // IdSerieDocumentoAbono of the main window's state
-        int serie;  // the note's series (the preference is 11)
+        int sesion;           // IdSerieDocumentoAbono of the main window's state
+        int serie;            // the note's series
+        int preferencia = 11; // the preferences' credit series
     };
-    for (const Caso c : {Caso{0, 11}, Caso{12, 12}}) {
+    // With no series at all the chooser gives one; it is asked before the solution's unit, so
+    // no window waits while the line and the stock are held.
+    bool elegidaEnUnidad = false;
+    int elecciones = 0;
+    AlbaranAbono::cambioEmpresaDelegacionInstalado = [&](const DestinoAbono &propuesto) {
+        ++elecciones;
+        elegidaEnUnidad =
+            ModulosDatos::actual()->datosRMAProveedores->IBTProveedores.enUnidadDeTrabajo();
+        return std::optional<DestinoAbono>(DestinoAbono{propuesto.empresa, 12});
+    };
+    for (const Caso c : {Caso{0, 11}, Caso{12, 12}, Caso{0, 12, 0}}) {
         SCOPED_TRACE(c.sesion);
         E e; // the sale below is delivery note 900; the credit note is the other one
+        e.preferencias.IdSerieDocumentoAbono = c.preferencia;
         e.ejecutar(QStringLiteral("INSERT INTO CLIENTES (IDCLIENTES, CODIGO, NOMBRE, NIF) VALUES "
                                   "(700, 'C700', 'Cliente Abono', 'B99999999')"));
         e.ejecutar(QStringLiteral("UPDATE CABECERARMACLIENTES SET NIF = 'B99999999', REFERENCIA = "
@@ -450,4 +463,7 @@ TEST(SolucionLinea, AbonoConAlbaranDeAbono)
         EXPECT_EQ(n.value(3).toDouble(), 10.5);
         EXPECT_EQ(n.value(4).toDouble(), 21.0);
     }
+    AlbaranAbono::cambioEmpresaDelegacionInstalado = nullptr;
+    EXPECT_EQ(elecciones, 1);
+    EXPECT_FALSE(elegidaEnUnidad);
 }
