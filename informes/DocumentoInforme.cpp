@@ -1,0 +1,127 @@
+#include "informes/DocumentoInforme.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPen>
+
+#include <cmath>
+
+namespace rma {
+
+namespace {
+
+Qt::Alignment alineacionQt(const ItemDibujo &item)
+{
+    Qt::Alignment a = item.ajustarTexto ? Qt::AlignTop : Qt::AlignVCenter;
+    switch (item.alineacion) {
+    case Alineacion::Izquierda: return a | Qt::AlignLeft;
+    case Alineacion::Centro: return a | Qt::AlignHCenter;
+    case Alineacion::Derecha: return a | Qt::AlignRight;
+    }
+    return a;
+}
+
+QColor colorDe(const QString &texto, const QColor &defecto)
+{
+    const QColor c = QColor::fromString(texto);
+    return c.isValid() ? c : defecto;
+}
+
+} // namespace
+
+void DocumentoInforme::dibujarPagina(QPainter &p, int indice, const QRectF &destino) const
+{
+    if (indice < 0 || indice >= numeroPaginas() || anchoMm <= 0 || altoMm <= 0) return;
+    const double kx = destino.width() / anchoMm;
+    const double ky = destino.height() / altoMm;
+    const auto aDestino = [&](const QRectF &mm) {
+        return QRectF(destino.left() + mm.left() * kx, destino.top() + mm.top() * ky,
+                      mm.width() * kx, mm.height() * ky);
+    };
+    // A font of P points is P * dpi / 72 units tall on this device; the page wants
+    // puntos * 25.4 / 72 mm, that is puntos * 25.4 * ky / 72 units.
+    const int dpi = p.device() ? p.device()->logicalDpiY() : 96;
+    const double escalaFuente = 25.4 * ky / (dpi > 0 ? dpi : 96);
+
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    for (const ItemDibujo &item : paginas[indice].items) {
+        const QRectF r = aDestino(item.rect);
+        const QColor color = colorDe(item.color, Qt::black);
+        switch (item.tipo) {
+        case TipoDibujo::Texto: {
+            if (item.texto.isEmpty()) break;
+            QFont f(item.fuente.familia);
+            f.setPointSizeF(std::max(0.01, item.fuente.puntos * escalaFuente));
+            f.setBold(item.fuente.negrita);
+            f.setItalic(item.fuente.cursiva);
+            f.setUnderline(item.fuente.subrayado);
+            p.setFont(f);
+            p.setPen(color);
+            int banderas = static_cast<int>(alineacionQt(item));
+            if (item.ajustarTexto) banderas |= Qt::TextWordWrap;
+            p.drawText(r, banderas, item.texto);
+            break;
+        }
+        case TipoDibujo::Imagen: {
+            if (item.imagen.isNull()) break;
+            QSizeF tam = item.imagen.size();
+            tam.scale(r.size(), Qt::KeepAspectRatio);
+            const QRectF dentro(r.left() + (r.width() - tam.width()) / 2,
+                                r.top() + (r.height() - tam.height()) / 2, tam.width(),
+                                tam.height());
+            p.drawImage(dentro, item.imagen);
+            break;
+        }
+        case TipoDibujo::Linea: {
+            QPen pen(color);
+            pen.setWidthF(std::max(0.0, item.grosor * ky));
+            p.setPen(pen);
+            p.drawLine(r.topLeft(), r.bottomRight());
+            break;
+        }
+        case TipoDibujo::Recuadro: {
+            if (!item.relleno.isEmpty()) p.fillRect(r, colorDe(item.relleno, Qt::white));
+            if (item.grosor > 0) {
+                QPen pen(color);
+                pen.setWidthF(item.grosor * ky);
+                p.setPen(pen);
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(r);
+            }
+            break;
+        }
+        case TipoDibujo::Barras: {
+            // Sharp edges: a blurred bar reads worse than one a fraction of a pixel off.
+            p.setRenderHint(QPainter::Antialiasing, false);
+            for (const QRectF &barra : item.barras)
+                p.fillRect(aDestino(barra), Qt::black);
+            p.setRenderHint(QPainter::Antialiasing, true);
+            break;
+        }
+        }
+    }
+    p.restore();
+}
+
+QImage DocumentoInforme::imagenPagina(int indice, double puntosPorPulgada) const
+{
+    const int ancho = static_cast<int>(std::lround(anchoMm * puntosPorPulgada / 25.4));
+    const int alto = static_cast<int>(std::lround(altoMm * puntosPorPulgada / 25.4));
+    if (ancho <= 0 || alto <= 0) return {};
+    QImage imagen(ancho, alto, QImage::Format_RGB32);
+    const int puntosPorMetro = static_cast<int>(std::lround(puntosPorPulgada / 0.0254));
+    imagen.setDotsPerMeterX(puntosPorMetro);
+    imagen.setDotsPerMeterY(puntosPorMetro);
+    imagen.fill(Qt::white);
+    QPainter p(&imagen);
+    dibujarPagina(p, indice, QRectF(0, 0, ancho, alto));
+    p.end();
+    return imagen;
+}
+
+} // namespace rma
