@@ -445,17 +445,22 @@ QVector<Linea> comprobarCoherencia(Base &b, int movimientosIniciales)
                                                 "C.CLIENTE = :C"),
                                  {{QStringLiteral("C"), kClienteEmpresa}}))
         EXPECT_GT(f[1].toInt(), 0) << "RMA interno sin líneas " << f[0].toString().toStdString();
+    // Every movement (code of its type, article, warehouse) and every unit (line, state,
+    // available), read once.
+    QMap<int, QVector<QVariant>> movimientos;
+    for (const auto &f : b.filas(QStringLiteral(
+             "SELECT M.IDMOVIMIENTOSALMACEN, T.CODIGO, M.ARTICULO, M.ALMACEN FROM "
+             "MOVIMIENTOSALMACEN M INNER JOIN TIPOSMOVIMIENTOSALMACEN T ON "
+             "(T.IDTIPOSMOVIMIENTOSALMACEN = M.TIPOMOVIMIENTO)")))
+        movimientos.insert(f[0].toInt(), f);
+    QMap<int, QVector<QVariant>> unidades;
+    for (const auto &f : b.filas(QStringLiteral("SELECT IDNUMEROSSERIE, LINEARMACLIENTES, "
+                                                "ESTADO, DISPONIBLE FROM NUMEROSSERIE")))
+        unidades.insert(f[0].toInt(), f);
     const auto existeMovimiento = [&](const QVariant &id, const QString &tipo, int articulo) {
-        return !id.isNull() &&
-               b.valor(QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTOSALMACEN M INNER JOIN "
-                                      "TIPOSMOVIMIENTOSALMACEN T ON (T.IDTIPOSMOVIMIENTOSALMACEN "
-                                      "= M.TIPOMOVIMIENTO) WHERE M.IDMOVIMIENTOSALMACEN = :M AND "
-                                      "T.CODIGO = :T AND M.ARTICULO = :A AND M.ALMACEN = :W"),
-                       {{QStringLiteral("M"), id},
-                        {QStringLiteral("T"), tipo},
-                        {QStringLiteral("A"), articulo},
-                        {QStringLiteral("W"), kAlmacen}})
-                       .toInt() == 1;
+        const QVector<QVariant> m = movimientos.value(id.isNull() ? 0 : id.toInt());
+        return !m.isEmpty() && m[1].toString() == tipo && m[2].toInt() == articulo &&
+               m[3].toInt() == kAlmacen;
     };
 
     // The lines split off from a partial credit: by name, unsolved, with the rest (1).
@@ -509,11 +514,9 @@ QVector<Linea> comprobarCoherencia(Base &b, int movimientosIniciales)
                 movimientosEsperados += 2;
                 EXPECT_EQ(i[4].toInt(), f[9].toInt());
                 if (conSerie(n)) {
-                    const auto u = b.filas(QStringLiteral("SELECT LINEARMACLIENTES, ESTADO FROM "
-                                                          "NUMEROSSERIE WHERE IDNUMEROSSERIE = :U"),
-                                           {{QStringLiteral("U"), f[9]}});
-                    EXPECT_EQ(u.value(0).value(0).toInt(), i[1].toInt());
-                    EXPECT_EQ(u.value(0).value(1).toString(), QStringLiteral("REP"));
+                    const QVector<QVariant> u = unidades.value(f[9].toInt());
+                    EXPECT_EQ(u.value(1).toInt(), i[1].toInt());
+                    EXPECT_EQ(u.value(2).toString(), QStringLiteral("REP"));
                 }
             }
         } else {
@@ -526,13 +529,10 @@ QVector<Linea> comprobarCoherencia(Base &b, int movimientosIniciales)
             EXPECT_TRUE(enNotas.isEmpty());
             EXPECT_TRUE(enInterno.isEmpty());
             if (conSerie(n)) {
-                const auto u = b.filas(QStringLiteral("SELECT LINEARMACLIENTES, ESTADO, "
-                                                      "DISPONIBLE FROM NUMEROSSERIE WHERE "
-                                                      "IDNUMEROSSERIE = :U"),
-                                       {{QStringLiteral("U"), f[9]}});
-                EXPECT_EQ(u.value(0).value(0).toInt(), l.id);
-                EXPECT_TRUE(u.value(0).value(1).isNull());
-                EXPECT_EQ(u.value(0).value(2).toInt(), 0);
+                const QVector<QVariant> u = unidades.value(f[9].toInt());
+                EXPECT_EQ(u.value(1).toInt(), l.id);
+                EXPECT_TRUE(u.value(2).isNull());
+                EXPECT_EQ(u.value(3).toInt(), 0);
             }
         }
     }
@@ -556,8 +556,7 @@ QVector<Linea> comprobarCoherencia(Base &b, int movimientosIniciales)
     EXPECT_EQ(enNotas, solucionadas);
     EXPECT_EQ(enInterno, solucionadas);
     // No movement left from a unit that did not finish.
-    EXPECT_EQ(b.valor(QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTOSALMACEN")).toInt(),
-              movimientosEsperados);
+    EXPECT_EQ(movimientos.size(), movimientosEsperados);
     // Stock equals its movements; the repair counter equals the entries into repair.
     const auto descuadres = b.filas(QStringLiteral(
         "SELECT AA.ARTICULOCARACTERISTICA, AA.ALMACEN, AA.STOCKACTUAL1, COALESCE((\n"
@@ -589,16 +588,12 @@ int cuantasSolucionadas(const QVector<Linea> &lineas)
 
 // The second run of the same RMA, on the lines the first left untouched; then all are solved,
 // the second run's lines on a note of their own.
-void segundaPasada(const QString &ruta, int movimientosIniciales)
+void segundaPasada(const QString &ruta, int movimientosIniciales, const QVector<Linea> &antes,
+                   int notasAntes)
 {
     QSet<int> pendientes;
-    int notasAntes = 0;
-    {
-        Base b(ruta);
-        for (const Linea &l : comprobarCoherencia(b, movimientosIniciales))
-            if (!l.solucionada) pendientes.insert(l.id);
-        notasAntes = b.valor(QStringLiteral("SELECT COUNT(*) FROM ALBARANESVENTA")).toInt();
-    }
+    for (const Linea &l : antes)
+        if (!l.solucionada) pendientes.insert(l.id);
     if (pendientes.isEmpty()) return;
     const SolucionGlobal::Resultado r = solucionar(ruta, pendientes);
     EXPECT_TRUE(r.fallo.isEmpty()) << r.fallo.toStdString();
@@ -697,9 +692,11 @@ TEST(SolucionGlobalMuerte, MatarEnCualquierMomentoDejaCadaLineaEntera)
         ASSERT_GE(h.pasos, 0) << h.registro.toStdString();
         if (h.matado) ++matados;
         QVector<Linea> lineas;
+        int notas = 0;
         {
             Base b(ruta);
             lineas = comprobarCoherencia(b, movimientosIniciales);
+            notas = b.valor(QStringLiteral("SELECT COUNT(*) FROM ALBARANESVENTA")).toInt();
         }
         // Lines are solved in order: those reported are solved, and at most one more (killed
         // after its commit, before its report).
@@ -709,7 +706,7 @@ TEST(SolucionGlobalMuerte, MatarEnCualquierMomentoDejaCadaLineaEntera)
         for (const Linea &l : lineas)
             EXPECT_EQ(l.solucionada, l.n <= solucionadas) << "línea " << l.n;
         if (solucionadas > 0 && solucionadas < kLineas) ++aMedias;
-        segundaPasada(ruta, movimientosIniciales);
+        segundaPasada(ruta, movimientosIniciales, lineas, notas);
         if (HasFailure()) break;
     }
     std::printf("%d de %d procesos matados a mitad; %d dejaron parte solucionada\n", matados,
