@@ -31,6 +31,8 @@ namespace rma {
 class RenderizadorInforme
 {
 public:
+    // Both are copied (they are small values); the datasets the sources name must outlive
+    // componer().
     RenderizadorInforme(const PlantillaInforme &plantilla, const FuentesInforme &fuentes);
 
     // The moment date expressions show (now by default; tests fix it).
@@ -51,8 +53,8 @@ public:
                                      const FuentesInforme &fuentes);
 
 private:
-    const PlantillaInforme &m_plantilla;
-    const FuentesInforme &m_fuentes;
+    PlantillaInforme m_plantilla;
+    FuentesInforme m_fuentes;
     QDateTime m_momento;
     Progreso m_progreso;
 };

@@ -10,7 +10,7 @@ PAQUETES=(
   firebird3.0-server
   libgtest-dev libgmock-dev
   libcurl4-openssl-dev libxlsxwriter-dev libzint-dev libsodium-dev
-  python3-aiosmtpd openssl fonts-dejavu-core poppler-utils zbar-tools xvfb
+  python3-aiosmtpd openssl fonts-dejavu-core poppler-utils zbar-tools xvfb unzip
   # bench_lista_accesible: a D-Bus session with the accessibility bus and registry.
   dbus at-spi2-core
 )

@@ -1,0 +1,305 @@
+// Laying templates over datasets: what a PDF of the report says (read back with pdftotext),
+// pagination of long listings, groups and totals, the barcode a scanner reads, and templates
+// that name what the sources do not offer.
+#include "InformePrueba.h"
+
+#include "informes/ErrorPlantilla.h"
+#include "informes/ExportacionInforme.h"
+#include "informes/RenderizadorInforme.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace rma;
+using namespace rma::pruebas;
+
+namespace {
+
+const QDateTime kMomento(QDate(2026, 12, 17), QTime(10, 30));
+
+class Renderizador : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!hayHerramienta(QStringLiteral("pdftotext")))
+            GTEST_SKIP() << "Falta pdftotext (poppler-utils)";
+        ASSERT_TRUE(dir.isValid());
+    }
+
+    DocumentoInforme componer(const PlantillaInforme &p, TbvRxMemoryData &datos)
+    {
+        fuentes.vaciar();
+        fuentes.anadir(QStringLiteral("IBDSETEmpresa"), empresa.get());
+        fuentes.anadir(QStringLiteral("qInformesRMA"), &datos, true);
+        RenderizadorInforme r(p, fuentes);
+        r.fijarMomento(kMomento);
+        return r.componer();
+    }
+
+    QStringList pdf(const DocumentoInforme &d, const QString &nombre = QStringLiteral("x.pdf"))
+    {
+        const QString ruta = dir.filePath(nombre);
+        ExportacionInforme::pdf(d, ruta);
+        return paginasPdf(ruta);
+    }
+
+    QTemporaryDir dir;
+    FuentesInforme fuentes;
+    std::unique_ptr<TbvRxMemoryData> empresa = datosEmpresa();
+};
+
+// Codes of the detail rows in the order a page's text holds them.
+QStringList codigos(const QString &pagina)
+{
+    QStringList r;
+    static const QRegularExpression patron(QStringLiteral("ART-\\d{4}"));
+    for (auto it = patron.globalMatch(pagina); it.hasNext();)
+        r.append(it.next().captured());
+    return r;
+}
+
+TEST_F(Renderizador, ListadoDe2000FilasPaginaSinPerderNiRepetirFilas)
+{
+    auto datos = datosListado(2000);
+    datos->moverA(1234); // the screen's position must survive the report
+    const DocumentoInforme d = componer(plantillaListado(false), *datos);
+    EXPECT_EQ(datos->filaActual(), 1234);
+
+    const QStringList paginas = pdf(d);
+    ASSERT_EQ(paginas.size(), d.numeroPaginas());
+    ASSERT_GT(paginas.size(), 30);
+    QStringList todas;
+    const int total = static_cast<int>(paginas.size());
+    for (int i = 0; i < total; ++i) {
+        SCOPED_TRACE(QStringLiteral("página %1").arg(i + 1).toStdString());
+        const QString &t = paginas[i];
+        EXPECT_TRUE(t.contains(QStringLiteral("Código"))) << "cabecera en cada página";
+        EXPECT_TRUE(t.contains(QStringLiteral("Importe")));
+        EXPECT_TRUE(t.contains(QStringLiteral("Página %1 de %2").arg(i + 1).arg(total)))
+            << "pie en cada página";
+        EXPECT_TRUE(t.contains(QStringLiteral("17/12/2026")));
+        EXPECT_EQ(t.contains(QStringLiteral("Distribuciones Ñandú, S.L.")), i == 0)
+            << "el título sólo en la primera";
+        EXPECT_FALSE(codigos(t).isEmpty());
+        todas += codigos(t);
+    }
+    ASSERT_EQ(todas.size(), 2000);
+    for (int i = 0; i < 2000; ++i)
+        ASSERT_EQ(todas[i], QStringLiteral("ART-%1").arg(i + 1, 4, 10, QLatin1Char('0')));
+    // The summary after the last row: 2000 rows, sum of i,50 for i = 1..2000.
+    EXPECT_TRUE(paginas.last().contains(QStringLiteral("Líneas: 2000")));
+    EXPECT_TRUE(paginas.last().contains(QStringLiteral("Total: 2.002.000,00")));
+}
+
+TEST_F(Renderizador, GruposConCabeceraPieYTotalesPropios)
+{
+    auto datos = datosListado(17, 7); // families of 7, 7 and 3 rows
+    const DocumentoInforme d = componer(plantillaListado(true), *datos);
+    const QStringList paginas = pdf(d);
+    ASSERT_EQ(paginas.size(), 1);
+    const QString &t = paginas[0];
+    // Each group: header, its rows, its footer with its own count and sum.
+    const QList<std::tuple<QString, int, int, QString>> grupos = {
+        {QStringLiteral("Familia 01"), 1, 7, QStringLiteral("Total grupo: 31,50")},
+        {QStringLiteral("Familia 02"), 8, 14, QStringLiteral("Total grupo: 80,50")},
+        {QStringLiteral("Familia 03"), 15, 17, QStringLiteral("Total grupo: 49,50")},
+    };
+    qsizetype desde = 0;
+    for (const auto &[familia, primera, ultima, total] : grupos) {
+        SCOPED_TRACE(familia.toStdString());
+        const qsizetype cabecera = t.indexOf(QStringLiteral("Grupo:"), desde);
+        const qsizetype nombre = t.indexOf(familia, desde);
+        const qsizetype filaPrimera =
+            t.indexOf(QStringLiteral("ART-%1").arg(primera, 4, 10, QLatin1Char('0')));
+        const qsizetype filaUltima =
+            t.indexOf(QStringLiteral("ART-%1").arg(ultima, 4, 10, QLatin1Char('0')));
+        const qsizetype pie = t.indexOf(total, desde);
+        ASSERT_GE(cabecera, 0);
+        EXPECT_LT(cabecera, filaPrimera);
+        EXPECT_LT(nombre, filaPrimera);
+        EXPECT_LT(filaUltima, pie);
+        EXPECT_EQ(t.indexOf(QStringLiteral("Filas del grupo: %1").arg(ultima - primera + 1), desde) >= 0,
+                  true);
+        desde = pie;
+    }
+    EXPECT_TRUE(t.contains(QStringLiteral("Líneas: 17")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Total: 161,50")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Página 1 de 1")));
+}
+
+TEST_F(Renderizador, BandaQueNoCabeVaEnteraALaPaginaSiguiente)
+{
+    // Detail bands of 50 mm; the page keeps 297 - 10 - 10 - 8 (footer) mm, less 8 for the page
+    // header and, on the first page, 16 for the title: 4 on the first page, 5 on the next;
+    // none is cut by the footer.
+    PlantillaInforme p = plantillaListado(false);
+    p.banda(TipoBanda::Detalle)->alto = 50;
+    p.banda(TipoBanda::Resumen)->alto = 40;
+    auto datos = datosListado(12);
+    const DocumentoInforme d = componer(p, *datos);
+    const double pie = p.pagina.altoImpreso() - p.pagina.margenInferior - 8;
+    for (const PaginaDocumento &pagina : d.paginas)
+        for (const ItemDibujo &item : pagina.items)
+            if (item.banda != TipoBanda::PiePagina) {
+                EXPECT_LE(item.rect.bottom(), pie);
+            }
+    const QStringList paginas = pdf(d);
+    ASSERT_EQ(paginas.size(), 3);
+    EXPECT_EQ(codigos(paginas[0]).size(), 4);
+    EXPECT_EQ(codigos(paginas[1]).size(), 5);
+    EXPECT_EQ(codigos(paginas[2]).size(), 3);
+    EXPECT_TRUE(paginas[2].contains(QStringLiteral("Página 3 de 3")));
+    EXPECT_TRUE(paginas[2].contains(QStringLiteral("Líneas: 12")));
+}
+
+TEST_F(Renderizador, ListadoSinFilasImprimeCabecerasYResumen)
+{
+    auto datos = datosListado(0);
+    const QStringList paginas = pdf(componer(plantillaListado(true), *datos));
+    ASSERT_EQ(paginas.size(), 1);
+    EXPECT_TRUE(paginas[0].contains(QStringLiteral("Estado de artículos")));
+    EXPECT_TRUE(paginas[0].contains(QStringLiteral("Líneas: 0")));
+    EXPECT_TRUE(paginas[0].contains(QStringLiteral("Total: 0,00")));
+    EXPECT_FALSE(paginas[0].contains(QStringLiteral("Grupo:")));
+}
+
+// A one-page form: the RMA code as text and as a Code 128 barcode, company heading, a box.
+PlantillaInforme plantillaFormulario()
+{
+    PlantillaInforme p;
+    p.titulo = QStringLiteral("Adjudicación RMA");
+    ElementoInforme barras;
+    barras.tipo = TipoElemento::CodigoBarras;
+    barras.conjunto = QStringLiteral("qInformesRMA");
+    barras.campo = QStringLiteral("CODIGO");
+    barras.x = 120;
+    barras.y = 5;
+    barras.ancho = 70;
+    barras.alto = 20;
+    ElementoInforme caja;
+    caja.tipo = TipoElemento::Recuadro;
+    caja.y = 30;
+    caja.ancho = 190;
+    caja.alto = 20;
+    caja.relleno = QStringLiteral("#eeeeee");
+    p.bandas.append(banda(TipoBanda::Titulo, 60,
+                          {campo(0, 0, 110, QStringLiteral("NOMBRE"), QStringLiteral("IBDSETEmpresa")),
+                           campo(0, 6, 60, QStringLiteral("CIF"), QStringLiteral("IBDSETEmpresa")),
+                           barras, caja,
+                           texto(5, 33, 40, QStringLiteral("RMA:"), true),
+                           campo(45, 33, 60, QStringLiteral("CODIGO"), QStringLiteral("qInformesRMA"))}));
+    return p;
+}
+
+TEST_F(Renderizador, UnEscanerLeeElCodigoDeBarrasDelPdfYDeLaImagen)
+{
+    if (!hayHerramienta(QStringLiteral("zbarimg")) || !hayHerramienta(QStringLiteral("pdftoppm")))
+        GTEST_SKIP() << "Faltan zbarimg (zbar-tools) o pdftoppm (poppler-utils)";
+    auto datos = datosListado(3);
+    datos->moverA(1); // a form prints the current record: ART-0002
+    const DocumentoInforme d = componer(plantillaFormulario(), *datos);
+    ASSERT_EQ(d.numeroPaginas(), 1);
+
+    const QString rutaPdf = dir.filePath(QStringLiteral("formulario.pdf"));
+    ExportacionInforme::pdf(d, rutaPdf);
+    const QString texto = paginasPdf(rutaPdf).value(0);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Distribuciones Ñandú, S.L.")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("B12345678")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("ART-0002")));
+
+    ejecutarHerramienta(QStringLiteral("/usr/bin/pdftoppm"),
+                        {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-png"),
+                         QStringLiteral("-singlefile"), rutaPdf, dir.filePath(QStringLiteral("pag"))});
+    const QStringList zbar = {QStringLiteral("--raw"), QStringLiteral("-q")};
+    EXPECT_EQ(ejecutarHerramienta(QStringLiteral("/usr/bin/zbarimg"),
+                                  zbar + QStringList{dir.filePath(QStringLiteral("pag.png"))})
+                  .trimmed(),
+              QStringLiteral("ART-0002"));
+
+    // The preview's image of the page, at a screen's resolution and at a printer's.
+    for (const double ppp : {96.0, 200.0}) {
+        const QImage imagen = d.imagenPagina(0, ppp);
+        EXPECT_NEAR(imagen.width(), 210 * ppp / 25.4, 1);
+        const QString png = dir.filePath(QStringLiteral("vista.png"));
+        ASSERT_TRUE(imagen.save(png));
+        EXPECT_EQ(ejecutarHerramienta(QStringLiteral("/usr/bin/zbarimg"), zbar + QStringList{png})
+                      .trimmed(),
+                  QStringLiteral("ART-0002"))
+            << ppp << " ppp";
+    }
+}
+
+TEST_F(Renderizador, ImagenDeUnCampoBinarioSeDibuja)
+{
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(QColor(200, 0, 0));
+    QByteArray png;
+    QBuffer b(&png);
+    b.open(QIODevice::WriteOnly);
+    logo.save(&b, "PNG");
+    empresa = datosEmpresa(png);
+
+    PlantillaInforme p = plantillaFormulario();
+    ElementoInforme imagen;
+    imagen.tipo = TipoElemento::Imagen;
+    imagen.conjunto = QStringLiteral("IBDSETEmpresa");
+    imagen.campo = QStringLiteral("LOGO");
+    imagen.y = 52;
+    imagen.ancho = 40;
+    imagen.alto = 8;
+    p.bandas[0].elementos.append(imagen);
+    auto datos = datosListado(1);
+    const QImage pagina = componer(p, *datos).imagenPagina(0, 96);
+    // 40 x 8 mm box, picture 2:1 → 16 x 8 mm centred: its middle is red.
+    const QPoint centro(static_cast<int>((10 + 20) * 96 / 25.4), static_cast<int>((10 + 56) * 96 / 25.4));
+    EXPECT_EQ(QColor(pagina.pixel(centro)), QColor(200, 0, 0));
+}
+
+TEST_F(Renderizador, ConjuntoOCampoQueNoSeOfrecenSonUnErrorDeLaPlantilla)
+{
+    auto datos = datosListado(2);
+    const struct
+    {
+        const char *nombre;
+        std::function<void(PlantillaInforme &)> cambio;
+        QString mensaje;
+    } casos[] = {
+        {"conjunto que no se ofrece",
+         [](PlantillaInforme &p) { p.bandas[0].elementos[0].conjunto = QStringLiteral("qHistorial"); },
+         QStringLiteral("La plantilla usa el conjunto de datos «qHistorial», que no está disponible "
+                        "para este informe.")},
+        {"campo que no existe",
+         [](PlantillaInforme &p) { p.banda(TipoBanda::Detalle)->elementos[1].campo = QStringLiteral("PRECIO"); },
+         QStringLiteral("El campo «PRECIO» de la plantilla no existe en el conjunto de datos "
+                        "«qInformesRMA».")},
+        {"suma de un campo que no existe",
+         [](PlantillaInforme &p) { p.banda(TipoBanda::Resumen)->elementos[1].campo = QStringLiteral("COSTE"); },
+         QStringLiteral("El campo «COSTE» de la plantilla no existe en el conjunto de datos "
+                        "«qInformesRMA».")},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        PlantillaInforme p = plantillaListado(false);
+        caso.cambio(p);
+        try {
+            componer(p, *datos);
+            ADD_FAILURE() << "se compuso";
+        } catch (const ErrorPlantilla &e) {
+            EXPECT_EQ(e.texto(), caso.mensaje);
+        }
+    }
+
+    // Without a main dataset a listing cannot be laid out.
+    FuentesInforme soloEmpresa;
+    soloEmpresa.anadir(QStringLiteral("IBDSETEmpresa"), empresa.get());
+    PlantillaInforme p = plantillaListado(false);
+    p.banda(TipoBanda::Detalle)->conjunto = QStringLiteral("qInformesRMA");
+    EXPECT_THROW(RenderizadorInforme::componer(p, soloEmpresa), ErrorPlantilla);
+}
+
+} // namespace
