@@ -1,5 +1,7 @@
 #include "app/ModulosDatos.h"
 
+#include "app/ConjuntosInformesModulo.h"
+
 namespace rma {
 
 namespace {
@@ -19,8 +21,10 @@ ModulosDatos::ModulosDatos()
       datos(std::make_unique<TDatos>(datosRMAProveedores->IBTProveedores))
 {
     datosRMAClientes->instalarReglasLineas(datos->tLineasRMAClientes);
+    datosInformes->usarContexto(&contexto);
     if (!g_actual) {
         g_actual = this;
+        registrarConjuntosInformes(*this);
         ContextoTrabajo::fijarActual(&contexto);
         EstadoCompartido::fijarActual(&estado);
     }
@@ -30,6 +34,7 @@ ModulosDatos::~ModulosDatos()
 {
     if (g_actual == this) {
         g_actual = nullptr;
+        retirarConjuntosInformes();
         ContextoTrabajo::fijarActual(nullptr);
         EstadoCompartido::fijarActual(nullptr);
     }

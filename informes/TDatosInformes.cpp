@@ -18,6 +18,8 @@ TDatosInformes::TDatosInformes(Transaccion &transaccion, QObject *parent)
       IBDSETFormularios(&transaccion),
       IBDSETListados(&transaccion),
       qHistorial(&transaccion),
+      qRMACliente(&transaccion),
+      IBQLinRMAClientes(&transaccion),
       m_transaccion(transaccion)
 {
     RxDatosSeleccion.setObjectName(QStringLiteral("RxDatosSeleccion"));
@@ -37,8 +39,28 @@ TDatosInformes::TDatosInformes(Transaccion &transaccion, QObject *parent)
         QStringLiteral("  LEFT OUTER JOIN USUARIOS U ON (U.IDUSUARIOS = H.ID_USUARIO)"),
         QStringLiteral("WHERE (H.ID_CABRMA = :PARIDCABRMA)"),
         QStringLiteral("ORDER BY H.FECHA, H.IDHISTORIAL_RMA")};
+    qRMACliente.setObjectName(QStringLiteral("qRMACliente"));
+    qRMACliente.SQL = {QStringLiteral("SELECT * FROM CABECERARMACLIENTES"),
+                       QStringLiteral("WHERE (EMPRESA = :EMPRESA) AND (IDCABRMA = :PARIDCABRMA)"),
+                       QStringLiteral("ORDER BY SERIE, NUMERO")};
+    IBQLinRMAClientes.setObjectName(QStringLiteral("IBQLinRMAClientes"));
+    IBQLinRMAClientes.SQL = {QStringLiteral("SELECT * FROM LINEASRMACLIENTES"),
+                             QStringLiteral("WHERE (CABRMA = :PARIDCABRMA)"),
+                             QStringLiteral("ORDER BY LINEA")};
     if (!g_instancia)
         g_instancia = this;
+}
+
+void TDatosInformes::AbrirRMACliente(int idCabecera)
+{
+    for (TbvIBQuery *q : {&qRMACliente, &IBQLinRMAClientes}) {
+        if (q->activo())
+            q->cerrar();
+        q->ParamByName(QStringLiteral("PARIDCABRMA"), idCabecera);
+    }
+    qRMACliente.ParamByName(QStringLiteral("EMPRESA"), contexto().IdEmpresa);
+    qRMACliente.abrir();
+    IBQLinRMAClientes.abrir();
 }
 
 TDatosInformes::~TDatosInformes()

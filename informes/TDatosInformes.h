@@ -57,6 +57,11 @@ public:
     // The change history of an RMA with the user's name; the history screen may give it its
     // own statement before printing.
     TbvIBQuery qHistorial;
+    // One customer RMA and its lines as a label or letter prints them (PARIDCABRMA, EMPRESA).
+    TbvIBQuery qRMACliente;
+    TbvIBQuery IBQLinRMAClientes;
+    // Opens both for a customer RMA of the working company.
+    void AbrirRMACliente(int idCabecera);
 
     TbvIBDataSet &plantillas(ClasePlantilla clase)
     {

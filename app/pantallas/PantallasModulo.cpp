@@ -2,7 +2,11 @@
 #include "app/pantallas/RegistroPantallas.h"
 #include "app/pantallas/TFormCambioEmpresaDelegacion.h"
 #include "app/pantallas/TFormCreditos.h"
+#include "app/pantallas/TFormPrincipal.h"
 #include "contexto/ContextoTrabajo.h"
+#include "informes/pantallas/DialogosPlantillas.h"
+#include "informes/pantallas/TFormMantenimientoFormularios.h"
+#include "informes/pantallas/TFormMantenimientoListados.h"
 #include "resolucion/AlbaranAbono.h"
 #include "rma_clientes/TDatosRMAClientes.h"
 #include "rma_clientes/pantallas/TFormCambioArticulo.h"
@@ -11,6 +15,7 @@
 #include "rma_clientes/pantallas/TFormMantenimientoRMAClientes.h"
 #include "rma_clientes/pantallas/TFormRecepcionProducto.h"
 #include "rma_clientes/pantallas/TFormRecepcionarRMACliente.h"
+#include "rma_clientes/pantallas/TFormSolucionGlobalRMAEmpresa.h"
 
 #include <QApplication>
 
@@ -60,6 +65,32 @@ void registrarPantallasModulo(RegistroPantallas &registro)
                                     QApplication::activeWindow());
         dialogo.exec();
     };
+    // The template maintenances; their templates are read again whenever one opens.
+    registro.registrar(
+        AccionPrincipal::Formularios,
+        [](QWidget *padre) -> QWidget * { return new TFormMantenimientoFormularios(DatosInformes(), padre); },
+        [] { DatosInformes().AbrirPlantillas(ClasePlantilla::Formulario); });
+    registro.registrar(
+        AccionPrincipal::Listados,
+        [](QWidget *padre) -> QWidget * { return new TFormMantenimientoListados(DatosInformes(), padre); },
+        [] { DatosInformes().AbrirPlantillas(ClasePlantilla::Listado); });
+    DialogosPlantillas::instalar();
+    DialogosPlantillas::mostrarAyuda = [](int tema) {
+        if (TFormPrincipal *principal = TFormPrincipal::instancia())
+            principal->MostrarAyuda(tema);
+    };
+    // Many received lines of the RMA on screen solved at once.
+    dialogos.solucionGlobal = [](int) {
+        TFormSolucionGlobalRMACliente dialogo(*TDatosRMAClientes::instancia(),
+                                              *ContextoTrabajo::actual(),
+                                              QApplication::activeWindow());
+        dialogo.exec();
+    };
+    // The same over every RMA made out to the company, from the main window.
+    registro.registrar(AccionPrincipal::SolucionGlobal, [](QWidget *padre) -> QWidget * {
+        return new TFormSolucionGlobalRMAEmpresa(*TDatosRMAClientes::instancia(),
+                                                 *ContextoTrabajo::actual(), padre);
+    });
     registro.registrar(AccionPrincipal::RecepcionMultiple, [](QWidget *padre) -> QWidget * {
         return new TFormRecepcionarRMACliente(*TDatosRMAClientes::instancia(),
                                               *ContextoTrabajo::actual(), padre);

@@ -1,0 +1,11 @@
+#include "informes/pantallas/TFormCopiarPlantillaListado.h"
+
+namespace rma {
+
+TFormCopiarPlantillaListado::TFormCopiarPlantillaListado(const QList<OpcionPlantilla> &opciones,
+                                                         QWidget *parent)
+    : TFormCopiarPlantilla(ClasePlantilla::Listado, opciones, parent)
+{
+}
+
+} // namespace rma

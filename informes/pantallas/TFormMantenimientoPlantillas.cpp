@@ -1,0 +1,498 @@
+#include "informes/pantallas/TFormMantenimientoPlantillas.h"
+
+#include "data/Campo.h"
+#include "data/Mensajes.h"
+#include "data/TbvIBDataSet.h"
+#include "informes/TDatosInformes.h"
+#include "informes/pantallas/DialogosPlantillas.h"
+#include "informes/pantallas/TFormEditarObservaciones.h"
+#include "informes/pantallas/TFormNuevoFormulario.h"
+#include "informes/pantallas/TFormNuevoListado.h"
+#include "ui/BotonAyuda.h"
+#include "ui/ContenedorVentanas.h"
+#include "ui/EnlaceCampo.h"
+#include "ui/TbvBoton.h"
+#include "ui/TbvDBEdit.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QShortcut>
+#include <QSplitter>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace rma {
+
+namespace {
+
+QTableWidget *nuevaRejilla(const QString &nombre, const QStringList &titulos)
+{
+    auto *r = new QTableWidget(0, static_cast<int>(titulos.size()));
+    r->setObjectName(nombre);
+    r->setHorizontalHeaderLabels(titulos);
+    r->setSelectionBehavior(QAbstractItemView::SelectRows);
+    r->setSelectionMode(QAbstractItemView::SingleSelection);
+    r->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    r->setTabKeyNavigation(false);
+    r->verticalHeader()->hide();
+    r->horizontalHeader()->setStretchLastSection(true);
+    r->setAlternatingRowColors(true);
+    return r;
+}
+
+QTableWidgetItem *celda(const QString &texto, const QVariant &dato = {})
+{
+    auto *c = new QTableWidgetItem(texto);
+    if (dato.isValid())
+        c->setData(Qt::UserRole, dato);
+    return c;
+}
+
+TbvBoton *boton(const char *nombre, const QString &texto, const QString &pista)
+{
+    auto *b = new TbvBoton(QIcon(), texto);
+    b->setObjectName(QString::fromLatin1(nombre));
+    b->setToolTip(pista);
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+TFormMantenimientoPlantillas::TFormMantenimientoPlantillas(TDatosInformes &datos, ClasePlantilla clase,
+                                                           QWidget *parent)
+    : QWidget(parent), m_reglas(datos, clase)
+{
+    setObjectName(clase == ClasePlantilla::Formulario ? QStringLiteral("TFormMantenimientoFormularios")
+                                                      : QStringLiteral("TFormMantenimientoListados"));
+    setWindowTitle(m_reglas.textos().tituloPantalla);
+    m_reglas.abrir();
+    construir();
+    connect(&m_reglas.plantillas(), &ConjuntoDatos::estadoCambiado, this,
+            &TFormMantenimientoPlantillas::actualizarBotones);
+    actualizarBotones();
+}
+
+TFormMantenimientoPlantillas::~TFormMantenimientoPlantillas() = default;
+
+// ------------------------------------------------------------------------------ building
+
+void TFormMantenimientoPlantillas::construir()
+{
+    const TextosPlantillas &t = m_reglas.textos();
+    auto *capa = new QVBoxLayout(this);
+    etiquetaPanel = new QLabel(t.tituloPanel);
+    etiquetaPanel->setObjectName(QStringLiteral("PanelTitulo"));
+    QFont grande = etiquetaPanel->font();
+    grande.setBold(true);
+    grande.setPointSizeF(grande.pointSizeF() * 1.4);
+    etiquetaPanel->setFont(grande);
+    etiquetaPanel->setMargin(6);
+    etiquetaPanel->setAutoFillBackground(true);
+    etiquetaPanel->setBackgroundRole(QPalette::Midlight);
+    capa->addWidget(etiquetaPanel);
+
+    auto *divisor = new QSplitter(Qt::Horizontal);
+    divisor->setObjectName(QStringLiteral("Divisor"));
+    divisor->addWidget(construirIzquierda());
+    divisor->addWidget(construirDerecha());
+    divisor->setStretchFactor(0, 3);
+    divisor->setStretchFactor(1, 2);
+    capa->addWidget(divisor, 1);
+
+    auto *botones = new QHBoxLayout;
+    botonNuevo = boton("BotonNuevo", QStringLiteral(" &Nuevo"), t.pistaNuevo);
+    botonBorrar = boton("BotonBorrar", QStringLiteral(" &Borrar"), t.pistaBorrar);
+    botonVer = boton("BotonVerPlantilla", QStringLiteral("&Ver Plantilla"),
+                     QStringLiteral("Vista previa de la plantilla"));
+    botonEditar = boton("BotonEditarPlantilla", QStringLiteral("&Editar plantilla"),
+                        QStringLiteral("Abre la plantilla en el diseñador"));
+    botonExportar = boton("BotonExportar", QStringLiteral(" E&xportar"),
+                          QStringLiteral("Guarda la plantilla en un fichero"));
+    botonImportar = boton("BotonImportar", QStringLiteral(" &Importar"),
+                          QStringLiteral("Carga la plantilla de un fichero"));
+    botonAceptar = boton("BotonAceptar", QStringLiteral("&Aceptar"), QStringLiteral("Validar cambios"));
+    botonCancelar = boton("BotonCancelar", QStringLiteral("&Cancelar"), QStringLiteral("Cancelar cambios"));
+    botonSalir = boton("BotonSalir", QStringLiteral("&Salir"), QStringLiteral("Cierra la ventana"));
+    botonAyuda = new BotonAyuda;
+    for (QWidget *w : std::initializer_list<QWidget *>{botonNuevo, botonBorrar, botonVer, botonEditar,
+                                                       botonExportar, botonImportar})
+        botones->addWidget(w);
+    botones->addStretch();
+    for (QWidget *w : std::initializer_list<QWidget *>{botonAceptar, botonCancelar, botonSalir, botonAyuda})
+        botones->addWidget(w);
+    capa->addLayout(botones);
+
+    connect(botonNuevo, &QPushButton::clicked, this, &TFormMantenimientoPlantillas::nuevo);
+    connect(botonBorrar, &QPushButton::clicked, this, &TFormMantenimientoPlantillas::borrar);
+    connect(botonVer, &QPushButton::clicked, this, [this] { m_reglas.verPlantilla(); });
+    connect(botonEditar, &QPushButton::clicked, this, [this] {
+        escribirEdiciones();
+        if (m_reglas.editarPlantilla())
+            releer();
+        actualizarBotones();
+    });
+    connect(botonExportar, &QPushButton::clicked, this, [this] { m_reglas.exportar(); });
+    connect(botonImportar, &QPushButton::clicked, this, [this] {
+        m_reglas.importar();
+        actualizarBotones();
+    });
+    connect(botonAceptar, &QPushButton::clicked, this, &TFormMantenimientoPlantillas::aceptar);
+    connect(botonCancelar, &QPushButton::clicked, this, &TFormMantenimientoPlantillas::cancelar);
+    connect(botonSalir, &QPushButton::clicked, this, &TFormMantenimientoPlantillas::salir);
+    const int tema = t.temaAyuda;
+    const auto ayuda = [tema] {
+        if (DialogosPlantillas::mostrarAyuda)
+            DialogosPlantillas::mostrarAyuda(tema);
+    };
+    connect(botonAyuda, &QPushButton::clicked, this, ayuda);
+    auto *f1 = new QShortcut(QKeySequence::HelpContents, this);
+    f1->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(f1, &QShortcut::activated, this, ayuda);
+
+    setTabOrder(pestanas, rejillaTipos);
+    setTabOrder(rejillaTipos, rejillaPlantillas);
+    setTabOrder(rejillaPlantillas, editNombre);
+    setTabOrder(editNombre, editObservaciones);
+    setTabOrder(editObservaciones, botonObservaciones);
+    setTabOrder(botonObservaciones, botonNuevo);
+    QWidget *anterior = botonNuevo;
+    for (QWidget *w : std::initializer_list<QWidget *>{botonBorrar, botonVer, botonEditar, botonExportar,
+                                                       botonImportar, botonAceptar, botonCancelar, botonSalir}) {
+        setTabOrder(anterior, w);
+        anterior = w;
+    }
+}
+
+QWidget *TFormMantenimientoPlantillas::construirIzquierda()
+{
+    auto *izquierda = new QWidget;
+    auto *capa = new QVBoxLayout(izquierda);
+    capa->setContentsMargins(0, 0, 0, 0);
+    pestanas = new QTabBar;
+    pestanas->setObjectName(QStringLiteral("PestanasTipos"));
+    for (const PestanaPlantillas &p : TiposPlantilla::pestanas(m_reglas.clase()))
+        pestanas->addTab(p.titulo);
+    auto *etiquetaTipos = new QLabel(QStringLiteral("&Tipos"));
+    rejillaTipos = nuevaRejilla(QStringLiteral("RejillaTipos"),
+                                {QStringLiteral("Tipo"), QStringLiteral("Nombre"), QStringLiteral("Plantillas")});
+    rejillaTipos->setAccessibleName(QStringLiteral("Tipos"));
+    etiquetaTipos->setBuddy(rejillaTipos);
+    etiquetaPlantillas = new QLabel;
+    etiquetaPlantillas->setObjectName(QStringLiteral("LabelPlantillasTipo"));
+    rejillaPlantillas = nuevaRejilla(QStringLiteral("RejillaPlantillas"),
+                                     {QStringLiteral("Nombre"), QStringLiteral("Observaciones")});
+    rejillaPlantillas->setAccessibleName(m_reglas.textos().etiquetaPlantillasTipo.trimmed());
+    etiquetaPlantillas->setBuddy(rejillaPlantillas);
+    capa->addWidget(pestanas);
+    capa->addWidget(etiquetaTipos);
+    capa->addWidget(rejillaTipos, 2);
+    capa->addWidget(etiquetaPlantillas);
+    capa->addWidget(rejillaPlantillas, 3);
+
+    connect(pestanas, &QTabBar::currentChanged, this, [this] { llenarTipos(); });
+    connect(rejillaTipos, &QTableWidget::currentCellChanged, this, [this] {
+        if (!m_llenando)
+            llenarPlantillas();
+    });
+    connect(rejillaPlantillas, &QTableWidget::currentCellChanged, this, [this] {
+        if (!m_llenando)
+            plantillaElegida();
+    });
+    return izquierda;
+}
+
+QWidget *TFormMantenimientoPlantillas::construirDerecha()
+{
+    TbvIBDataSet &ds = m_reglas.plantillas();
+    auto *caja = new QGroupBox(QStringLiteral("Plantilla"));
+    caja->setObjectName(QStringLiteral("CajaPlantilla"));
+    auto *rejilla = new QGridLayout(caja);
+    editNombre = new TbvDBEdit;
+    editNombre->setObjectName(QStringLiteral("EditNombre"));
+    editNombre->enlazar(&ds, QStringLiteral("NOMBRE"));
+    editNombre->setMaxLength(35);
+    editNombre->setToolTip(TextosPlantillas::pistaNombre());
+    auto *etiquetaNombre = new QLabel(QStringLiteral("N&ombre"));
+    etiquetaNombre->setBuddy(editNombre);
+    editNombre->setEtiqueta1(etiquetaNombre);
+    editObservaciones = new TbvDBEdit;
+    editObservaciones->setObjectName(QStringLiteral("EditObservaciones"));
+    editObservaciones->enlazar(&ds, QStringLiteral("OBSERVACIONES"));
+    editObservaciones->setMaxLength(1024);
+    editObservaciones->setToolTip(QStringLiteral("Doble clic o el botón para editar las observaciones"));
+    auto *etiquetaObs = new QLabel(QStringLiteral("Obse&rvaciones"));
+    etiquetaObs->setBuddy(editObservaciones);
+    editObservaciones->setEtiqueta1(etiquetaObs);
+    botonObservaciones = new QToolButton;
+    botonObservaciones->setObjectName(QStringLiteral("BotonEditarObservaciones"));
+    botonObservaciones->setText(QStringLiteral("…"));
+    botonObservaciones->setToolTip(QStringLiteral("Editar Observaciones"));
+    botonObservaciones->setAccessibleName(QStringLiteral("Editar Observaciones"));
+    connect(botonObservaciones, &QToolButton::clicked, this, &TFormMantenimientoPlantillas::editarObservaciones);
+    // A double click on the notes opens their editor, as the button does.
+    editObservaciones->installEventFilter(this);
+    rejilla->addWidget(etiquetaNombre, 0, 0);
+    rejilla->addWidget(editNombre, 0, 1, 1, 2);
+    rejilla->addWidget(etiquetaObs, 1, 0);
+    rejilla->addWidget(editObservaciones, 1, 1);
+    rejilla->addWidget(botonObservaciones, 1, 2);
+    rejilla->setColumnStretch(1, 1);
+    rejilla->setRowStretch(2, 1);
+    return caja;
+}
+
+// ------------------------------------------------------------------------------ lists
+
+void TFormMantenimientoPlantillas::showEvent(QShowEvent *evento)
+{
+    QWidget::showEvent(evento);
+    if (m_mostrada)
+        return;
+    m_mostrada = true;
+    const int id = m_reglas.idActual();
+    const int tipo = m_reglas.tipoActual();
+    if (tipo > 0)
+        seleccionar(tipo, id);
+    else
+        llenarTipos();
+}
+
+int TFormMantenimientoPlantillas::tipoSeleccionado() const
+{
+    const int fila = rejillaTipos->currentRow();
+    return fila < 0 ? 0 : rejillaTipos->item(fila, 0)->data(Qt::UserRole).toInt();
+}
+
+void TFormMantenimientoPlantillas::llenarTipos(int tipoElegido)
+{
+    QList<FilaTipoPlantilla> tipos;
+    if (!ejecutarInformando([&] { tipos = m_reglas.tiposDePestana(pestanas->currentIndex()); }))
+        return;
+    m_llenando = true;
+    rejillaTipos->setRowCount(static_cast<int>(tipos.size()));
+    int elegida = tipos.isEmpty() ? -1 : 0;
+    for (int i = 0; i < tipos.size(); ++i) {
+        const FilaTipoPlantilla &f = tipos[i];
+        rejillaTipos->setItem(i, 0, celda(QString::number(f.tipo), f.tipo));
+        rejillaTipos->setItem(i, 1, celda(f.nombre));
+        rejillaTipos->setItem(i, 2, celda(QString::number(f.plantillas)));
+        if (f.tipo == tipoElegido)
+            elegida = i;
+    }
+    rejillaTipos->resizeColumnsToContents();
+    rejillaTipos->setCurrentCell(elegida, 0);
+    m_llenando = false;
+    llenarPlantillas();
+}
+
+void TFormMantenimientoPlantillas::llenarPlantillas(int idElegido)
+{
+    const int tipo = tipoSeleccionado();
+    etiquetaPlantillas->setText(QLatin1Char('&') + m_reglas.textos().etiquetaPlantillasTipo
+                                + (tipo > 0 ? TiposPlantilla::nombre(m_reglas.clase(), tipo) : QString()));
+    QList<FilaPlantilla> filas;
+    if (tipo > 0 && !ejecutarInformando([&] { filas = m_reglas.plantillasDeTipo(tipo); }))
+        return;
+    if (idElegido == 0 && tipo == m_reglas.tipoActual())
+        idElegido = m_reglas.idActual();
+    m_llenando = true;
+    rejillaPlantillas->setRowCount(static_cast<int>(filas.size()));
+    int elegida = filas.isEmpty() ? -1 : 0;
+    for (int i = 0; i < filas.size(); ++i) {
+        rejillaPlantillas->setItem(i, 0, celda(filas[i].nombre, filas[i].id));
+        rejillaPlantillas->setItem(i, 1, celda(filas[i].observaciones));
+        if (filas[i].id == idElegido)
+            elegida = i;
+    }
+    rejillaPlantillas->resizeColumnToContents(0);
+    rejillaPlantillas->setCurrentCell(elegida, 0);
+    m_llenando = false;
+    plantillaElegida();
+}
+
+void TFormMantenimientoPlantillas::plantillaElegida()
+{
+    const int fila = rejillaPlantillas->currentRow();
+    if (fila < 0)
+        return;
+    const int id = rejillaPlantillas->item(fila, 0)->data(Qt::UserRole).toInt();
+    if (id == m_reglas.idActual())
+        return;
+    // Moving to another template first settles the changes of this one.
+    if (m_reglas.hayCambios()) {
+        escribirEdiciones();
+        if (!m_reglas.salir())
+            return;
+    }
+    ejecutarInformando([&] { m_reglas.localizar(id); });
+    actualizarBotones();
+}
+
+void TFormMantenimientoPlantillas::seleccionar(int tipo, int idPlantilla)
+{
+    const int pestana = m_reglas.pestanaDeTipo(tipo);
+    if (pestana >= 0 && pestana != pestanas->currentIndex()) {
+        m_llenando = true;
+        pestanas->setCurrentIndex(pestana);
+        m_llenando = false;
+    }
+    if (idPlantilla > 0)
+        ejecutarInformando([&] { m_reglas.localizar(idPlantilla); });
+    llenarTipos(tipo);
+}
+
+void TFormMantenimientoPlantillas::releer()
+{
+    const int id = m_reglas.idActual();
+    const int tipo = m_reglas.tipoActual();
+    if (tipo > 0)
+        seleccionar(tipo, id);
+    else
+        llenarTipos(tipoSeleccionado());
+    actualizarBotones();
+}
+
+void TFormMantenimientoPlantillas::actualizarBotones()
+{
+    const bool cambios = m_reglas.hayCambios();
+    const bool hayFila = m_reglas.idActual() > 0 || cambios;
+    botonAceptar->setEnabled(cambios);
+    botonCancelar->setEnabled(cambios);
+    botonNuevo->setEnabled(!cambios && tipoSeleccionado() > 0);
+    botonBorrar->setEnabled(hayFila);
+    for (TbvBoton *b : {botonVer, botonEditar, botonExportar, botonImportar})
+        b->setEnabled(hayFila);
+    editNombre->setEnabled(hayFila);
+    editObservaciones->setEnabled(hayFila);
+    botonObservaciones->setEnabled(hayFila);
+}
+
+// ------------------------------------------------------------------------------ actions
+
+void TFormMantenimientoPlantillas::escribirEdiciones()
+{
+    for (TbvDBEdit *e : {editNombre, editObservaciones})
+        if (e->enlace() && e->hasFocus())
+            e->enlace()->escribir();
+}
+
+void TFormMantenimientoPlantillas::nuevo()
+{
+    const int tipo = tipoSeleccionado();
+    if (tipo <= 0 || m_reglas.hayCambios())
+        return;
+    std::unique_ptr<TFormNuevaPlantilla> dialogo;
+    if (!ejecutarInformando([&] {
+            if (m_reglas.clase() == ClasePlantilla::Formulario)
+                dialogo = std::make_unique<TFormNuevoFormulario>(m_reglas, tipo, this);
+            else
+                dialogo = std::make_unique<TFormNuevoListado>(m_reglas, tipo, this);
+        }))
+        return;
+    const int resultado = DialogosPlantillas::ejecutar(*dialogo);
+    dialogo.reset();
+    if (resultado == QDialog::Accepted)
+        m_reglas.aceptar();
+    else
+        m_reglas.cancelar();
+    releer();
+    if (m_reglas.hayCambios())
+        editNombre->setFocus();
+}
+
+void TFormMantenimientoPlantillas::aceptar()
+{
+    escribirEdiciones();
+    m_reglas.aceptar();
+    releer();
+}
+
+void TFormMantenimientoPlantillas::cancelar()
+{
+    m_reglas.cancelar();
+    releer();
+}
+
+void TFormMantenimientoPlantillas::borrar()
+{
+    escribirEdiciones();
+    if (m_reglas.borrar())
+        llenarTipos(tipoSeleccionado());
+    actualizarBotones();
+}
+
+void TFormMantenimientoPlantillas::salir()
+{
+    escribirEdiciones();
+    if (!m_reglas.salir()) {
+        actualizarBotones();
+        return;
+    }
+    if (auto *contenedor = qobject_cast<ContenedorVentanas *>(parentWidget()))
+        contenedor->pedirCierre(this);
+    else
+        close();
+}
+
+void TFormMantenimientoPlantillas::editarObservaciones()
+{
+    if (!botonObservaciones->isEnabled())
+        return;
+    TFormEditarObservaciones dialogo(m_reglas.plantillas().campo(QStringLiteral("OBSERVACIONES")).comoTexto(),
+                                     this);
+    if (DialogosPlantillas::ejecutar(dialogo) != QDialog::Accepted)
+        return;
+    if (editObservaciones->enlace())
+        editObservaciones->enlace()->escribirValor(dialogo.texto());
+    actualizarBotones();
+}
+
+bool TFormMantenimientoPlantillas::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto == editObservaciones && evento->type() == QEvent::MouseButtonDblClick) {
+        editarObservaciones();
+        return true;
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+// ------------------------------------------------------------------------------ container
+
+bool TFormMantenimientoPlantillas::sePuedeCerrar(ModoCierre modo)
+{
+    escribirEdiciones();
+    if (modo == ModoCierre::SinPreguntar) {
+        if (m_reglas.hayCambios())
+            m_reglas.plantillas().cancelar();
+        return true;
+    }
+    return m_reglas.salir();
+}
+
+void TFormMantenimientoPlantillas::ConfirmarCambios(bool preguntar)
+{
+    if (!m_reglas.hayCambios())
+        return;
+    if (preguntar)
+        m_reglas.salir();
+    else
+        m_reglas.aceptar();
+}
+
+void TFormMantenimientoPlantillas::recibirArgumentos(const QVariantList &argumentos)
+{
+    if (argumentos.size() < 2)
+        return;
+    seleccionar(argumentos[0].toInt(), argumentos[1].toInt());
+}
+
+} // namespace rma
