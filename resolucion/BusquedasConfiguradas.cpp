@@ -2,6 +2,8 @@
 
 #include "resolucion/BusquedaLookup.h"
 
+#include <QRegularExpression>
+
 namespace rma {
 
 namespace {
@@ -207,6 +209,21 @@ DefinicionBusqueda conCondiciones(DefinicionBusqueda d, const QStringList &condi
         sql->insert(orden, (conWhere ? QStringLiteral("AND ") : QStringLiteral("WHERE ")) + juntas);
     }
     return d;
+}
+
+DefinicionBusqueda busquedaSeriesConCondiciones(const QStringList &condiciones)
+{
+    DefinicionBusqueda d = definicionBusqueda(TipoBusqueda::NumeroSerie);
+    d.FormatoCampos = {QStringLiteral("NUMEROSERIE@25@Número Serie"),
+                       QStringLiteral("DISPONIBLE@10@Disponible"),
+                       QStringLiteral("CODIGO@18@Código"), QStringLiteral("NOMBRE@50@Nombre")};
+    d.OrigenFormatoCampos.clear();
+    // The look-up's own query names the unit NS.
+    QStringList propias;
+    static const QRegularExpression alias(QStringLiteral("\\bN\\."));
+    for (QString c : condiciones)
+        propias.append(c.replace(alias, QStringLiteral("NS.")));
+    return conCondiciones(d, propias);
 }
 
 } // namespace rma

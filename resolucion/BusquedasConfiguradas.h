@@ -53,6 +53,10 @@ DefinicionBusqueda definicionBusqueda(TipoBusqueda tipo);
 // parameters for any value.
 DefinicionBusqueda conCondiciones(DefinicionBusqueda definicion, const QStringList &condiciones);
 
+// The serial numbers (number, availability, article code and name) under conditions written on
+// the unit as N (N.ARTICULO = :X...), the way the module's rules give them.
+DefinicionBusqueda busquedaSeriesConCondiciones(const QStringList &condiciones);
+
 // Where a lookup searches: the transaction its queries run on and the working company and
 // group, which give ValorGrupoEmpresas by the definition's filter. A lookup is never configured
 // without one, so no screen can leave its lookups without a database.

@@ -148,26 +148,46 @@ SolucionGlobal::SolucionGlobal(TDatosRMAClientes &datos, ContextoTrabajo &contex
 
 void SolucionGlobal::CargarRMA(int idCabecera)
 {
+    m_empresa = false;
+    cargar(QStringLiteral("(L.CABRMA = :CABRMA)"), {{QStringLiteral("CABRMA"), idCabecera}});
+}
+
+void SolucionGlobal::CargarEmpresa()
+{
+    m_empresa = true;
+    // Occasional customers share ids with the suite's customers: only the real one is the
+    // company.
+    cargar(QStringLiteral("(C.CLIENTE = :PARIDCLIENTE) AND (C.CLIENTEOCASIONALSN = 0)"),
+           {{QStringLiteral("PARIDCLIENTE"), m_datos.preferencias().EmpresaCliente}});
+}
+
+void SolucionGlobal::cargar(const QString &condicion, const QVariantHash &parametros)
+{
     filas.vaciar();
+    idAlmacenSalida = 0;
     Sentencia s(m_datos.transaccion());
     s.preparar(QStringLiteral(
-        "SELECT L.IDLINRMA, L.LINEA, L.ARTICULOENTRADA, A.CODIGO, L.NOMBREARTICULO,\n"
-        "  L.NUMSERIEENTRADA, N.NUMEROSERIE, L.CANTIDADENTRADA1, L.ALMACENENTRADA, W.CODIGO,\n"
-        "  W.NOMBRE, C.RMAASIGNADO\n"
-        "FROM LINEASRMACLIENTES L\n"
-        "  INNER JOIN CABECERARMACLIENTES C ON (C.IDCABRMA = L.CABRMA)\n"
-        "  LEFT OUTER JOIN ARTICULOS A ON (A.IDARTICULOS = L.ARTICULOENTRADA)\n"
-        "  LEFT OUTER JOIN NUMEROSSERIE N ON (N.IDNUMEROSSERIE = L.NUMSERIEENTRADA)\n"
-        "  LEFT OUTER JOIN ALMACENES W ON (W.IDALMACENES = L.ALMACENENTRADA)\n"
-        "WHERE (L.CABRMA = :CABRMA) AND (L.PENDIENTERECEPCION = 1) AND (L.SOLUCIONADO = 0)\n"
-        "ORDER BY L.LINEA"));
-    s.fijar(QStringLiteral("CABRMA"), idCabecera);
+                   "SELECT L.IDLINRMA, L.LINEA, L.ARTICULOENTRADA, A.CODIGO, L.NOMBREARTICULO,\n"
+                   "  L.NUMSERIEENTRADA, N.NUMEROSERIE, L.CANTIDADENTRADA1, L.ALMACENENTRADA, "
+                   "W.CODIGO,\n"
+                   "  W.NOMBRE, C.RMAASIGNADO, L.CABRMA\n"
+                   "FROM LINEASRMACLIENTES L\n"
+                   "  INNER JOIN CABECERARMACLIENTES C ON (C.IDCABRMA = L.CABRMA)\n"
+                   "  LEFT OUTER JOIN ARTICULOS A ON (A.IDARTICULOS = L.ARTICULOENTRADA)\n"
+                   "  LEFT OUTER JOIN NUMEROSSERIE N ON (N.IDNUMEROSSERIE = L.NUMSERIEENTRADA)\n"
+                   "  LEFT OUTER JOIN ALMACENES W ON (W.IDALMACENES = L.ALMACENENTRADA)\n"
+                   "WHERE ") +
+               condicion +
+               QStringLiteral(" AND (L.PENDIENTERECEPCION = 1) AND (L.SOLUCIONADO = 0)\n"
+                              "ORDER BY C.RMAASIGNADO, L.LINEA"));
+    for (auto it = parametros.cbegin(); it != parametros.cend(); ++it)
+        s.fijar(it.key(), it.value());
     s.abrir();
     while (s.siguiente()) {
         filas.anadir();
         filas.campo(kSeleccionado).fijarValor(0);
         filas.campo(kIdLinea).fijarValor(s.valor(0));
-        filas.campo(kIdCab).fijarValor(idCabecera);
+        filas.campo(kIdCab).fijarValor(s.valor(12));
         filas.campo(kLinea).fijarValor(s.valor(1));
         filas.campo(kArtAveriado).fijarValor(s.valor(2));
         filas.campo(kCodigo).fijarValor(s.valor(3));
@@ -210,6 +230,17 @@ void SolucionGlobal::DesmarcarTodos()
         filas.grabar();
     }
     filas.primero();
+}
+
+bool SolucionGlobal::ElegirSerieNueva(int idSerie, const QString &numeroSerie)
+{
+    if (filas.vacio() || filas.eof() || filas.campo(kIdArtNuevo).comoEntero() <= 0) return false;
+    filas.editar();
+    filas.campo(kIdSerieNuevo).fijarValor(idSerie);
+    filas.campo(kSerieNuevo).fijarValor(numeroSerie);
+    filas.campo(kSerieSN).fijarValor(1);
+    filas.grabar();
+    return true;
 }
 
 bool SolucionGlobal::ConfirmarCantidad(const QString &texto)
@@ -284,6 +315,12 @@ bool SolucionGlobal::ElegirSolucion(int elegido, const VentanaArticulo &ventana)
         const int almacen = p.AlmacenCambioDirecto >= 1
                                 ? p.AlmacenCambioDirecto
                                 : (c.activo() ? c.campo("ALMACEN").comoEntero() : 0);
+        const QVector<QVariant> w = Sentencia::ejecutarUna(
+            t, QStringLiteral("SELECT CODIGO, NOMBRE FROM ALMACENES WHERE IDALMACENES = :W"),
+            {{QStringLiteral("W"), almacen}});
+        codigoAlmacen = w.value(0).toString();
+        nombreAlmacen = w.value(1).toString();
+        propuesto = {};
         if (elegido == Reposicion) {
             bool conStock = false;
             for (filas.primero(); !filas.eof(); filas.siguiente()) {
@@ -299,7 +336,11 @@ bool SolucionGlobal::ElegirSolucion(int elegido, const VentanaArticulo &ventana)
                         .value(0)
                         .toDouble();
                 if (stock > 0) {
+                    // The window proposes the returned article itself.
                     conStock = true;
+                    propuesto.id = filas.campo(kArtAveriado).comoEntero();
+                    propuesto.codigo = filas.campo(kCodigo).comoTexto();
+                    propuesto.nombre = filas.campo(kNombre).comoTexto();
                     continue;
                 }
                 MostrarAviso(TextosSolucionGlobal::Aviso,
@@ -388,7 +429,29 @@ SolucionGlobal::Resultado SolucionGlobal::Aceptar(const QString &detalleAveria,
     if (r.detenida || !r.fallo.isEmpty())
         MostrarAviso(TextosSolucionGlobal::Aviso,
                      TextosSolucionGlobal::resumen(r.solucionadas, r.fallo, r.detenida));
+    despuesDeLaEjecucion(r);
     return r;
+}
+
+void SolucionGlobal::despuesDeLaEjecucion(const Resultado &r)
+{
+    TbvIBDataSet &c = m_datos.IBDSETCabeceraRMAClientes;
+    const int abierta = c.activo() && !c.vacio() ? c.campo("IDCABRMA").comoEntero() : 0;
+    // Every line's unit has committed: the internal RMA is there to be shown and browsed.
+    if (!m_empresa && r.rmaInterno.idCabecera > 0) {
+        if (m_datos.enlaces.mostrarDocumentoGenerado)
+            m_datos.enlaces.mostrarDocumentoGenerado(
+                {r.rmaInterno.idCabecera, r.rmaInterno.numero, false});
+        TbvRxMemoryData &lista = m_datos.RxCabeceraClientes;
+        if (lista.activo() &&
+            !lista.localizar(QStringLiteral("IDCABRMA"), r.rmaInterno.idCabecera)) {
+            lista.anadir();
+            lista.campo(QStringLiteral("IDCABRMA")).fijarValor(r.rmaInterno.idCabecera);
+            lista.grabar();
+        }
+    }
+    // The RMA on the screen behind shows its lines as the run left them.
+    if (abierta > 0 && !r.solucionadas.isEmpty()) m_datos.abrirRMA(abierta);
 }
 
 void SolucionGlobal::solucionarFila(const QString &detalle, Resultado &r,
@@ -419,7 +482,6 @@ void SolucionGlobal::solucionarFila(const QString &detalle, Resultado &r,
             {{QStringLiteral("ID"), idLinea}});
         // A line that is gone, or solved meanwhile, is skipped.
         if (f.isEmpty() || f.value(18).toInt() != 0) return;
-        const int idCabecera = f.value(0).toInt();
         const int articuloEntrada = f.value(1).toInt();
         const int almacenEntrada = f.value(2).toInt();
         const int serieEntrada = f.value(3).toInt();
@@ -439,15 +501,14 @@ void SolucionGlobal::solucionarFila(const QString &detalle, Resultado &r,
         // user inside a line's unit.
         Importe importe;
         bool albaran = false;
+        SolucionLinea::DatosAbono abono;
         if (item == Abono) {
-            importe =
-                importeDe(Sentencia::ejecutarUna(t,
-                                                 QStringLiteral("SELECT COALESCE(IMPORTEABONO, 0) "
-                                                                "FROM LINEASRMACLIENTES WHERE "
-                                                                "(IDLINRMA = :ID)"),
-                                                 {{QStringLiteral("ID"), idLinea}})
-                              .value(0)
-                              .toDouble());
+            const SolucionLinea::PrecioAbono precio = SolucionLinea::buscarPrecioAbono(
+                t, {idONulo(serieEntrada), articuloEntrada, cliente, f.value(13), cantidad,
+                    f.value(14).toString(), rmaAsignado});
+            if (!precio.abono.ventaEncontrada) MostrarAvisoSimple(TextosSolucionGlobal::SinVenta);
+            abono = precio.abono;
+            importe = Importe::desdeNumerico(precio.importe);
             // Not a number: no amount.
             if (importe.esCero() && importeAbono)
                 if (const auto texto = importeAbono(nombre))
@@ -457,6 +518,21 @@ void SolucionGlobal::solucionarFila(const QString &detalle, Resultado &r,
                 !importe.esCero() &&
                 PedirConfirmacion(TextosSolucionGlobal::Aviso,
                                   TextosSolucionGlobal::preguntaAlbaran(nombre, importe.aDouble()));
+        } else if ((item == Reposicion || item == Cambio) && almacenDevolucion > 0) {
+            const double stock = Sentencia::ejecutarUna(
+                                     t,
+                                     QStringLiteral("SELECT COALESCE(SUM(STOCKACTUAL1), 0) FROM "
+                                                    "ARTICULOSALMACEN WHERE "
+                                                    "(ARTICULOCARACTERISTICA = :A) AND "
+                                                    "(ALMACEN = :W)"),
+                                     {{QStringLiteral("A"), filas.campo(kIdArtNuevo).comoEntero()},
+                                      {QStringLiteral("W"), almacenDevolucion}})
+                                     .value(0)
+                                     .toDouble();
+            // Information only: the exchange is given all the same.
+            if (stock < 1)
+                MostrarAvisoSimple(TextosSolucion::StockDisponible + numero(stock) +
+                                   QStringLiteral("    "));
         }
 
         // The run's note: its windows and checks (destination, customer) before the unit too.
@@ -555,7 +631,7 @@ void SolucionGlobal::solucionarFila(const QString &detalle, Resultado &r,
                     *indicadoresStockLinea(CasoStockLinea::ReparadoSinArregloSinAveria, true)});
 
         int idAlbaran = r.idAlbaran;
-        int idRMAInterno = r.idRMAInterno;
+        RMAInterno rmaInterno = r.rmaInterno;
         if (item == Abono && !enlazada) {
             // Credit stock and internal RMA.
             if (!recepcionado)
@@ -582,30 +658,24 @@ void SolucionGlobal::solucionarFila(const QString &detalle, Resultado &r,
                 d.detalleAveria = f.value(15).toString();
                 d.averia = f.value(16).toInt();
                 d.localizacion = f.value(17).toInt();
-                if (idRMAInterno == 0) {
-                    idRMAInterno = documentos.CrearRMAInterno(d).idCabecera;
-                } else {
-                    const QVector<QVariant> cab = Sentencia::ejecutarUna(
-                        t,
-                        QStringLiteral("SELECT RMAASIGNADO, NUMERO FROM CABECERARMACLIENTES "
-                                       "WHERE (IDCABRMA = :ID)"),
-                        {{QStringLiteral("ID"), idRMAInterno}});
-                    documentos.AnadirLineaRMAInterno(
-                        {idRMAInterno, cab.value(1).toInt(), cab.value(0).toString()}, d);
-                }
+                // The run's first credited line makes the internal RMA, the others add to it.
+                if (rmaInterno.idCabecera == 0)
+                    rmaInterno = documentos.CrearRMAInterno(d);
+                else
+                    documentos.AnadirLineaRMAInterno(rmaInterno, d);
             }
         }
         if (albaran) {
             DatosAbono d = SolucionLinea::destinoAbono(f.value(13).toString(), p);
-            d.referencia = f.value(14).toString() + QStringLiteral(" - ") + rmaAsignado;
+            d.referencia = abono.referenciaAlbaran;
             d.articuloEntrada = articuloEntrada;
             d.nombreArticulo = nombre;
             d.cantidad = importeDe(cantidad);
             d.almacenEntrada = almacenEntrada;
             d.numeroSerie = serieEntrada;
             d.textoNumeroSerie = filas.campo(kSerieAveriado).comoTexto();
-            d.precio = Importe::desdeNumerico(
-                SolucionLinea::completarAbono({}, importe.numerico(), cantidad).precioAbono);
+            SolucionLinea::aplicarAbono(
+                d, SolucionLinea::completarAbono(abono, importe.numerico(), cantidad));
             d.solicitarEmpresaDestino = d.solicitarEmpresaDestino && idAlbaran == 0;
             // The first credited line makes the note; each further one adds its line.
             if (idAlbaran == 0)
@@ -632,9 +702,8 @@ void SolucionGlobal::solucionarFila(const QString &detalle, Resultado &r,
         }
         unidad.confirmar();
         r.idAlbaran = idAlbaran;
-        r.idRMAInterno = idRMAInterno;
+        r.rmaInterno = rmaInterno;
         r.solucionadas.append(etiqueta);
-        (void)idCabecera;
     } catch (const std::exception &e) {
         r.fallo = etiqueta + QStringLiteral(": ") + textoDeError(e);
     }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "data/TbvRxMemoryData.h"
+#include "resolucion/AlbaranAbono.h"
 
 #include <QString>
 #include <QStringList>
+#include <QVariantHash>
 
 #include <functional>
 #include <optional>
@@ -17,6 +19,9 @@ class TDatosRMAClientes;
 namespace TextosSolucionGlobal {
 inline const QString Aviso = QStringLiteral("Aviso");
 inline const QString SinSeleccion = QStringLiteral("Debe seleccionar los artículos deseados.");
+inline const QString SinTipo = QStringLiteral("Debe elegir el Tipo de Solución.");
+inline const QString SinVenta =
+    QStringLiteral("No se ha encontrado el Artículo Indicado como Vendido al cliente Seleccionado.");
 inline const QString CantidadNoNumerica =
     QStringLiteral("La cantidad indicada no es un número válido.");
 // %1: the quantity received.
@@ -49,6 +54,9 @@ public:
 
     // The unsolved, received lines of the customer RMA (the customer screen).
     void CargarRMA(int idCabecera);
+    // The unsolved, received lines of every RMA made out to the company itself (the company
+    // screen), by RMA code and line.
+    void CargarEmpresa();
     void SeleccionarTodos();
     void DesmarcarTodos();
 
@@ -70,6 +78,16 @@ public:
     using VentanaArticulo =
         std::function<std::optional<ArticuloCambio>(double cantidad, int idAlmacen)>;
 
+    // The replacement window's warehouse (AlmacenCambioDirecto, else the RMA's) and, for
+    // Reposición, the returned article it proposes (id 0: none).
+    QString codigoAlmacen, nombreAlmacen;
+    ArticuloCambio propuesto;
+
+    // The unit to give on the current row, chosen among the available units of its article to
+    // give (the look-up's condition: N.ARTICULO = that article, N.DISPONIBLE = 1). False when
+    // the row has no article to give yet.
+    bool ElegirSerieNueva(int idSerie, const QString &numeroSerie);
+
     // "Tipo Solución". False when the choice ends cleared.
     bool ElegirSolucion(int item, const VentanaArticulo &ventana = {});
 
@@ -79,19 +97,24 @@ public:
         QString fallo;            // the line that failed and why
         bool detenida = false;    // the user closed the progress window
         int idAlbaran = 0;        // the run's credit note
-        int idRMAInterno = 0;     // the run's internal RMA
+        RMAInterno rmaInterno;    // the run's internal RMA
     };
     // The credit amount typed for an article whose credit came to 0 (nullopt: closed).
     using ImporteAbono = std::function<std::optional<QString>(const QString &nombre)>;
-    // "&Aceptar": every selected row, in table order, with the memo's text.
+    // "&Aceptar": every selected row, in table order, with the memo's text. Afterwards the
+    // customer screen announces the internal RMA made (the data module's document-generated
+    // link) and adds it to the browse list; the RMA open in the data module is read again.
     Resultado Aceptar(const QString &detalleAveria, const ImporteAbono &importeAbono = {});
 
 private:
+    void cargar(const QString &condicion, const QVariantHash &parametros);
     void limpiarEleccion();
+    void despuesDeLaEjecucion(const Resultado &r);
     void solucionarFila(const QString &detalle, Resultado &r, const ImporteAbono &importeAbono);
 
     TDatosRMAClientes &m_datos;
     ContextoTrabajo &m_contexto;
+    bool m_empresa = false; // the company screen's lines
 };
 
 } // namespace rma

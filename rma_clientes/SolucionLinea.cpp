@@ -408,7 +408,18 @@ void SolucionLinea::buscarPrecioAbono()
 {
     TbvIBDataSet &c = m_datos.IBDSETCabeceraRMAClientes;
     TbvIBDataSet &l = m_datos.IBDSETLineasRMAClientes;
-    Transaccion &t = m_datos.transaccion();
+    const PrecioAbono p = buscarPrecioAbono(
+        m_datos.transaccion(),
+        {l.campo("NUMSERIEENTRADA").valor(), l.campo("ARTICULOENTRADA").valor(),
+         c.campo("CLIENTE").valor(), c.campo("NIF").valor(), l.campo("CANTIDADENTRADA1").valor(),
+         c.campo("REFERENCIA").comoTexto(), c.campo("RMAASIGNADO").comoTexto()});
+    estado.abono = p.abono;
+    l.campo("IMPORTEABONO").fijarValor(p.importe.aDouble());
+}
+
+SolucionLinea::PrecioAbono SolucionLinea::buscarPrecioAbono(Transaccion &t,
+                                                           const ConsultaAbono &consulta)
+{
     // 1. The sale of that very unit.
     QVector<QVariant> venta = Sentencia::ejecutarUna(
         t,
@@ -421,7 +432,7 @@ void SolucionLinea::buscarPrecioAbono()
             "(L.ALBARANVENTA = A.IDALBARANESVENTA) INNER JOIN SERIESDOCUMENTOS S ON "
             "(A.SERIEDOCUMENTO = S.IDSERIESDOCUMENTOS) WHERE (N.IDNUMEROSSERIE = "
             ":ParIdNumeroSerie) AND (L.MOVIMIENTOALMACEN IS NOT NULL)"),
-        {{QStringLiteral("ParIdNumeroSerie"), l.campo("NUMSERIEENTRADA").valor()}});
+        {{QStringLiteral("ParIdNumeroSerie"), consulta.numeroSerie}});
     // 2. Otherwise the customer's latest sale of the article.
     if (venta.value(3).toInt() == 0) {
         venta = Sentencia::ejecutarUna(
@@ -434,13 +445,14 @@ void SolucionLinea::buscarPrecioAbono()
                 "(A.SERIEDOCUMENTO = S.IDSERIESDOCUMENTOS) WHERE (L.ARTICULO = :ParIdArticulo) "
                 "AND ((A.CLIENTE = :ParIdCliente) OR (A.NIFCLIENTE = :ParNifCliente)) ORDER BY "
                 "A.FECHAALBARAN DESC"),
-            {{QStringLiteral("ParIdArticulo"), l.campo("ARTICULOENTRADA").valor()},
-             {QStringLiteral("ParIdCliente"), c.campo("CLIENTE").valor()},
-             {QStringLiteral("ParNifCliente"), c.campo("NIF").valor()}});
+            {{QStringLiteral("ParIdArticulo"), consulta.articulo},
+             {QStringLiteral("ParIdCliente"), consulta.cliente},
+             {QStringLiteral("ParNifCliente"), consulta.nif}});
     }
     // 3.
-    DatosAbono &a = estado.abono;
-    const Numerico cantidad = numerico(l.campo("CANTIDADENTRADA1").valor());
+    PrecioAbono r;
+    DatosAbono &a = r.abono;
+    const Numerico cantidad = numerico(consulta.cantidad);
     Numerico importe{0, 2};
     Numerico porcentajeIva, porcentajeRecargo;
     if (!venta.isEmpty()) {
@@ -457,20 +469,20 @@ void SolucionLinea::buscarPrecioAbono()
             QStringLiteral("SELECT T.PORCENTAJEIVA, T.PORCENTAJERECARGO, A.PRECIOMEDIOCOSTE, A.IVA "
                            "FROM ARTICULOS A INNER JOIN TABLAIVA T ON (A.IVA = T.IDTABLAIVA) "
                            "WHERE (A.IDARTICULOS = :ParIdArticulo)"),
-            {{QStringLiteral("ParIdArticulo"), l.campo("ARTICULOENTRADA").valor()}});
+            {{QStringLiteral("ParIdArticulo"), consulta.articulo}});
         porcentajeIva = numerico(iva.value(0));
         porcentajeRecargo = numerico(iva.value(1));
         a.idTablaIva = iva.value(3).toInt();
     }
     // 4.
-    a.referenciaAlbaran = c.campo("REFERENCIA").comoTexto() + QStringLiteral(" - ") +
-                          c.campo("RMAASIGNADO").comoTexto();
+    a.referenciaAlbaran = consulta.referenciaCabecera + QStringLiteral(" - ") + consulta.rmaAsignado;
     a.porcentajeIva = porcentajeIva;
     a.porcentajeRecargo = porcentajeRecargo;
     a.importeIva = redondearImporte(porCien(multiplicar(porcentajeIva, importe)));
     a.importeRecargo = redondearImporte(porCien(multiplicar(importe, porcentajeRecargo)));
     // 5. To 2 decimals, halves away from zero, on the exact product.
-    l.campo("IMPORTEABONO").fijarValor(redondearImporte(importe).aDouble());
+    r.importe = redondearImporte(importe);
+    return r;
 }
 
 // ---------------------------------------------------------------------------------- fields

@@ -12,6 +12,7 @@
 namespace rma {
 
 class AlbaranAbono;
+class Transaccion;
 struct ContextoTrabajo;
 struct DatosAbono;
 struct Preferencias;
@@ -127,6 +128,26 @@ public:
     static rma::DatosAbono destinoAbono(const QString &nif, const Preferencias &preferencias);
     static DatosAbono completarAbono(DatosAbono abono, const Numerico &importeAbono,
                                      double cantidadEntrada);
+
+    // The credit of a returned quantity at the price it was sold at: the sale of the returned
+    // unit, else the customer's (by id or tax id) latest sale of the article; without a sale
+    // the article's VAT and no price. `importe` is quantity x price to 2 decimals.
+    struct ConsultaAbono
+    {
+        QVariant numeroSerie; // NUMSERIEENTRADA
+        QVariant articulo;    // ARTICULOENTRADA
+        QVariant cliente, nif;
+        QVariant cantidad; // CANTIDADENTRADA1
+        QString referenciaCabecera, rmaAsignado;
+    };
+    struct PrecioAbono
+    {
+        DatosAbono abono;
+        Numerico importe{0, 2};
+    };
+    static PrecioAbono buscarPrecioAbono(Transaccion &t, const ConsultaAbono &consulta);
+    // The credit's figures into what the note is written from.
+    static void aplicarAbono(rma::DatosAbono &destino, const DatosAbono &abono);
 
     // "Indicar Importe  Abono": the keys the amount edit accepts, and its text as an amount.
     static bool teclaImporteValida(QChar tecla);

@@ -378,6 +378,13 @@ void SolucionLinea::crearAlbaranAbono(AlbaranAbono &albaran, const DatosAbono &a
     d.almacenEntrada = f.almacenEntrada;
     d.numeroSerie = f.serieEntrada;
     d.textoNumeroSerie = nombres.value(1).toString();
+    aplicarAbono(d, abono);
+    // Nested in the solution's unit: the note is saved with the rest or not at all.
+    albaran.Generar(d);
+}
+
+void SolucionLinea::aplicarAbono(rma::DatosAbono &d, const DatosAbono &abono)
+{
     d.precio = Importe::desdeNumerico(abono.precioAbono);
     d.porcentajeIva = Importe::desdeNumerico(abono.porcentajeIva);
     d.porcentajeRecargo = Importe::desdeNumerico(abono.porcentajeRecargo);
@@ -385,8 +392,6 @@ void SolucionLinea::crearAlbaranAbono(AlbaranAbono &albaran, const DatosAbono &a
     d.importeRecargo = Importe::desdeNumerico(abono.importeRecargo);
     d.precioCosto = Importe::desdeNumerico(abono.precioCosto);
     d.idTablaIva = abono.idTablaIva;
-    // Nested in the solution's unit: the note is saved with the rest or not at all.
-    albaran.Generar(d);
 }
 
 void SolucionLinea::recargar(int idCabecera, int idLinea)

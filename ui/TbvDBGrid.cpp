@@ -109,6 +109,16 @@ public:
                       const QModelIndex &indice) const override
     {
         if (auto *e = qobject_cast<TbvDBEdit *>(editor)) {
+            Campo *c = m_rejilla->campoDeColumna(indice.column());
+            if (c && m_rejilla->textoTecleado) {
+                bool tomado = false;
+                ejecutarInformando([&] {
+                    ConjuntoDatos *d = m_rejilla->conjunto();
+                    if (d->filaActual() != indice.row()) d->moverA(indice.row());
+                    tomado = m_rejilla->textoTecleado(*c, e->text());
+                });
+                if (tomado) return;
+            }
             ejecutarInformando([&] { modelo->setData(indice, e->text(), Qt::EditRole); });
             return;
         }

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QTableView>
 
+#include <functional>
+
 class QToolButton;
 
 namespace rma {
@@ -57,6 +59,9 @@ public:
     PresentacionCeldas &presentacion() { return m_presentacion; }
     // Cells can be edited (the dataset's rules run on post).
     void setEditable(bool editable);
+    // A cell's text as typed, before it is written to its field: returning true, the screen
+    // has taken it (its rules check it and set the field or refuse it with a message).
+    std::function<bool(Campo &campo, const QString &texto)> textoTecleado;
 
     // --- columns
     // The columns the grid is designed with; without them, every visible field.

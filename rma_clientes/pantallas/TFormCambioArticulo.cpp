@@ -23,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -38,22 +37,6 @@ DefinicionBusqueda busquedaAlmacenes()
     return d;
 }
 
-// The serials with the exchange's conditions; those are written on the unit as N, the
-// look-up's query names it NS.
-DefinicionBusqueda busquedaSeries(const QStringList &condiciones = {})
-{
-    DefinicionBusqueda d = definicionBusqueda(TipoBusqueda::NumeroSerie);
-    d.FormatoCampos = {QStringLiteral("NUMEROSERIE@25@Número Serie"),
-                       QStringLiteral("DISPONIBLE@10@Disponible"),
-                       QStringLiteral("CODIGO@18@Código"), QStringLiteral("NOMBRE@50@Nombre")};
-    d.OrigenFormatoCampos.clear();
-    QStringList propias;
-    static const QRegularExpression alias(QStringLiteral("\\bN\\."));
-    for (QString c : condiciones)
-        propias.append(c.replace(alias, QStringLiteral("NS.")));
-    return propias.isEmpty() ? d : conCondiciones(d, propias);
-}
-
 QString texto(const TbvIBDataSet &l, const char *campo)
 {
     const QString nombre = QString::fromLatin1(campo);
@@ -64,23 +47,15 @@ QString texto(const TbvIBDataSet &l, const char *campo)
 
 TFormCambioArticulo::TFormCambioArticulo(TDatosRMAClientes &datos, ContextoTrabajo &contexto,
                                          QWidget *parent)
-    : QDialog(parent), m_datos(datos), m_contexto(contexto), m_cambio(datos, contexto)
+    : QDialog(parent), m_datos(datos), m_contexto(contexto), m_cambio(datos, contexto),
+      m_enlaceDocumento(datos, contexto, this)
 {
     setObjectName(QStringLiteral("TFormCambioArticulo"));
     setWindowTitle(TextosCambio::Titulo);
     setModal(true);
     // The internal RMA an exchange creates is announced here once it is saved.
-    m_documentoAnterior = m_datos.enlaces.mostrarDocumentoGenerado;
-    m_datos.enlaces.mostrarDocumentoGenerado = [this](const DocumentoGenerado &d) {
-        mostrarDocumento(d);
-    };
     construir();
     abrir();
-}
-
-TFormCambioArticulo::~TFormCambioArticulo()
-{
-    m_datos.enlaces.mostrarDocumentoGenerado = m_documentoAnterior;
 }
 
 void TFormCambioArticulo::construir()
@@ -162,7 +137,7 @@ void TFormCambioArticulo::construir()
     editArticulo->setMaximumWidth(160);
     editNombreArticulo =
         soloLectura(QStringLiteral("EditNombreArticulo"), QStringLiteral("Nombre del artículo"));
-    editSerie = busqueda(QStringLiteral("bvDBEditLookupNumeroSerie"), busquedaSeries());
+    editSerie = busqueda(QStringLiteral("bvDBEditLookupNumeroSerie"), busquedaSeriesConCondiciones({}));
     editCantidad = new QLineEdit;
     editCantidad->setObjectName(QStringLiteral("EditCantidad"));
     editCantidad->setAlignment(Qt::AlignRight);
@@ -358,7 +333,7 @@ void TFormCambioArticulo::prepararListaSeries()
                                 m_contexto.IdGrupoEmpresas};
     const QString actual = editSerie->text();
     const CambioArticulo::CondicionesSerie c = m_cambio.CondicionesListaSeries();
-    editSerie->configurar(busquedaSeries(c.condiciones), ambito);
+    editSerie->configurar(busquedaSeriesConCondiciones(c.condiciones), ambito);
     for (auto i = c.parametros.cbegin(); i != c.parametros.cend(); ++i)
         editSerie->ParamByName(i.key()) = i.value();
     if (editSerie->text() != actual) editSerie->setText(actual);
@@ -395,23 +370,6 @@ void TFormCambioArticulo::confirmarArticuloTecleado()
         return;
     }
     elegirArticulo(*a);
-}
-
-void TFormCambioArticulo::mostrarDocumento(const DocumentoGenerado &documento)
-{
-    SolucionLinea::TextoDocumento t;
-    if (!ejecutarInformando([&] {
-            t = SolucionLinea(m_datos, m_contexto)
-                    .textoDocumentoGenerado(documento.proveedor, documento.numero);
-        }))
-        return;
-    std::function<void()> imprimir;
-    if (!documento.proveedor)
-        imprimir = [id = documento.idCabecera] {
-            DialogosRMAClientes::abrir(DialogosRMAClientes::instalados().imprimirFormulario, id);
-        };
-    TFormDocumentoGenerado dialogo(t.serie, t.numero, imprimir, this);
-    dialogo.exec();
 }
 
 bool TFormCambioArticulo::eventFilter(QObject *objeto, QEvent *evento)

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "rma_clientes/CambioArticulo.h"
+#include "rma_clientes/pantallas/TFormDocumentoGenerado.h"
 
 #include <QDialog>
-
-#include <functional>
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -12,7 +11,6 @@ class QPlainTextEdit;
 namespace rma {
 
 struct ContextoTrabajo;
-struct DocumentoGenerado;
 class TDatosRMAClientes;
 class TbvBoton;
 class TbvDBCheckBox;
@@ -29,7 +27,6 @@ class TFormCambioArticulo : public QDialog
 public:
     TFormCambioArticulo(TDatosRMAClientes &datos, ContextoTrabajo &contexto,
                         QWidget *parent = nullptr);
-    ~TFormCambioArticulo() override;
 
     CambioArticulo &cambio() { return m_cambio; }
 
@@ -77,12 +74,11 @@ private:
     void prepararListaSeries();
     void confirmarSerieTecleada();
     void confirmarArticuloTecleado();
-    void mostrarDocumento(const DocumentoGenerado &documento);
 
     TDatosRMAClientes &m_datos;
     ContextoTrabajo &m_contexto;
     CambioArticulo m_cambio;
-    std::function<void(const DocumentoGenerado &)> m_documentoAnterior;
+    EnlaceDocumentoGenerado m_enlaceDocumento;
     QList<QWidget *> m_camposAveriado;
     bool m_abierta = false;
     bool m_articuloBuscado = false;

@@ -70,23 +70,15 @@ QString texto(const TbvIBDataSet &l, const char *campo)
 
 TFormDevolucionArticulo::TFormDevolucionArticulo(TDatosRMAClientes &datos,
                                                  ContextoTrabajo &contexto, QWidget *parent)
-    : QDialog(parent), m_datos(datos), m_contexto(contexto), m_solucion(datos, contexto)
+    : QDialog(parent), m_datos(datos), m_contexto(contexto), m_solucion(datos, contexto),
+      m_enlaceDocumento(datos, contexto, this)
 {
     setObjectName(QStringLiteral("TFormDevolucionArticulo"));
     setWindowTitle(QStringLiteral("Devolución Artículo"));
     setModal(true);
     // The internal RMA a solution creates is announced here once it is saved.
-    m_documentoAnterior = m_datos.enlaces.mostrarDocumentoGenerado;
-    m_datos.enlaces.mostrarDocumentoGenerado = [this](const DocumentoGenerado &d) {
-        mostrarDocumento(d);
-    };
     construir();
     abrir();
-}
-
-TFormDevolucionArticulo::~TFormDevolucionArticulo()
-{
-    m_datos.enlaces.mostrarDocumentoGenerado = m_documentoAnterior;
 }
 
 QList<TbvBoton *> TFormDevolucionArticulo::botonesSolucion() const
@@ -577,21 +569,6 @@ void TFormDevolucionArticulo::confirmarArticuloTecleado()
     if (!elegido) return;
     editNombreArticulo->setText(a->nombre);
     editSerie->setEnabled(a->numerosSerie);
-}
-
-void TFormDevolucionArticulo::mostrarDocumento(const DocumentoGenerado &documento)
-{
-    SolucionLinea::TextoDocumento t;
-    if (!ejecutarInformando(
-            [&] { t = m_solucion.textoDocumentoGenerado(documento.proveedor, documento.numero); }))
-        return;
-    std::function<void()> imprimir;
-    if (!documento.proveedor)
-        imprimir = [id = documento.idCabecera] {
-            DialogosRMAClientes::abrir(DialogosRMAClientes::instalados().imprimirFormulario, id);
-        };
-    TFormDocumentoGenerado dialogo(t.serie, t.numero, imprimir, this);
-    dialogo.exec();
 }
 
 bool TFormDevolucionArticulo::eventFilter(QObject *objeto, QEvent *evento)

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "rma_clientes/SolucionLinea.h"
+#include "rma_clientes/pantallas/TFormDocumentoGenerado.h"
 
 #include <QDialog>
-
-#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -13,7 +12,6 @@ class QPlainTextEdit;
 namespace rma {
 
 struct ContextoTrabajo;
-struct DocumentoGenerado;
 class BarraPistas;
 class BotonAyuda;
 class TDatosRMAClientes;
@@ -33,7 +31,6 @@ class TFormDevolucionArticulo : public QDialog
 public:
     TFormDevolucionArticulo(TDatosRMAClientes &datos, ContextoTrabajo &contexto,
                             QWidget *parent = nullptr);
-    ~TFormDevolucionArticulo() override;
 
     SolucionLinea &solucion() { return m_solucion; }
 
@@ -97,13 +94,12 @@ private:
     void prepararListaSeries();
     void confirmarSerieTecleada();
     void confirmarArticuloTecleado();
-    void mostrarDocumento(const DocumentoGenerado &documento);
     QList<TbvBoton *> botonesSolucion() const;
 
     TDatosRMAClientes &m_datos;
     ContextoTrabajo &m_contexto;
     SolucionLinea m_solucion;
-    std::function<void(const DocumentoGenerado &)> m_documentoAnterior;
+    EnlaceDocumentoGenerado m_enlaceDocumento;
     QList<QWidget *> m_campos; // what "everything but the notes" hides, with their labels
     QList<QWidget *> m_camposAbono;
     QList<QWidget *> m_camposAveriado;

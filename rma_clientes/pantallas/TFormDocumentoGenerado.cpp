@@ -1,6 +1,9 @@
 #include "rma_clientes/pantallas/TFormDocumentoGenerado.h"
 
+#include "data/Mensajes.h"
 #include "rma_clientes/SolucionLinea.h"
+#include "rma_clientes/TDatosRMAClientes.h"
+#include "rma_clientes/pantallas/TFormMantenimientoRMAClientes.h"
 #include "ui/TbvBoton.h"
 
 #include <QHBoxLayout>
@@ -84,6 +87,39 @@ void TFormDocumentoGenerado::keyPressEvent(QKeyEvent *evento)
         return;
     }
     QDialog::keyPressEvent(evento);
+}
+
+EnlaceDocumentoGenerado::EnlaceDocumentoGenerado(TDatosRMAClientes &datos,
+                                                 ContextoTrabajo &contexto, QWidget *ventana)
+    : m_datos(datos), m_anterior(datos.enlaces.mostrarDocumentoGenerado)
+{
+    datos.enlaces.mostrarDocumentoGenerado = [&datos, &contexto,
+                                              ventana](const DocumentoGenerado &d) {
+        mostrar(datos, contexto, d, ventana);
+    };
+}
+
+EnlaceDocumentoGenerado::~EnlaceDocumentoGenerado()
+{
+    m_datos.enlaces.mostrarDocumentoGenerado = m_anterior;
+}
+
+void EnlaceDocumentoGenerado::mostrar(TDatosRMAClientes &datos, ContextoTrabajo &contexto,
+                                      const DocumentoGenerado &documento, QWidget *ventana)
+{
+    SolucionLinea::TextoDocumento t;
+    if (!ejecutarInformando([&] {
+            t = SolucionLinea(datos, contexto)
+                    .textoDocumentoGenerado(documento.proveedor, documento.numero);
+        }))
+        return;
+    std::function<void()> imprimir;
+    if (!documento.proveedor)
+        imprimir = [id = documento.idCabecera] {
+            DialogosRMAClientes::abrir(DialogosRMAClientes::instalados().imprimirFormulario, id);
+        };
+    TFormDocumentoGenerado dialogo(t.serie, t.numero, imprimir, ventana);
+    dialogo.exec();
 }
 
 } // namespace rma

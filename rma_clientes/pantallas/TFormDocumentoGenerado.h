@@ -9,6 +9,9 @@ class QTimer;
 
 namespace rma {
 
+struct ContextoTrabajo;
+struct DocumentoGenerado;
+class TDatosRMAClientes;
 class TbvBoton;
 
 // "¡¡¡Documento Generado!!!": announces the series and number of a document an automatic
@@ -34,6 +37,25 @@ protected:
 private:
     QTimer *m_parpadeo = nullptr;
     std::function<void()> m_imprimir;
+};
+
+// While a window that makes documents is open, the documents the customer RMA data module
+// announces (once their unit commits) are shown in TFormDocumentoGenerado over that window;
+// the previous link comes back when it closes.
+class EnlaceDocumentoGenerado
+{
+public:
+    EnlaceDocumentoGenerado(TDatosRMAClientes &datos, ContextoTrabajo &contexto, QWidget *ventana);
+    ~EnlaceDocumentoGenerado();
+    EnlaceDocumentoGenerado(const EnlaceDocumentoGenerado &) = delete;
+    EnlaceDocumentoGenerado &operator=(const EnlaceDocumentoGenerado &) = delete;
+
+    static void mostrar(TDatosRMAClientes &datos, ContextoTrabajo &contexto,
+                        const DocumentoGenerado &documento, QWidget *ventana);
+
+private:
+    TDatosRMAClientes &m_datos;
+    std::function<void(const DocumentoGenerado &)> m_anterior;
 };
 
 } // namespace rma

@@ -217,3 +217,135 @@ TEST(SolucionGlobal, EleccionRechazada)
     }
     EXPECT_TRUE(s.ElegirSolucion(SolucionGlobal::SinAveria));
 }
+
+// Credit at the price the article was sold at: the customer's sale gives price and VAT and no
+// amount is asked; without a sale the user is told and types the amount. With internal RMAs
+// on, the run's credited lines go into one internal RMA, announced once the run is over and
+// added to the browse list.
+TEST(SolucionGlobal, AbonoAlPrecioDeVentaYUnRMAInterno)
+{
+    RMA_EXIGIR_BASE_DATOS();
+    Credito c;
+    c.e.preferencias.NoSolicitarRMACliente = 0;
+    // The internal RMA is made out to the company's own customer.
+    c.e.ejecutar(QStringLiteral("INSERT INTO CLIENTES (IDCLIENTES, CODIGO, NOMBRE) VALUES (999, "
+                                "'C999', 'Empresa')"));
+    c.e.ejecutar(QStringLiteral("INSERT INTO ALBARANESVENTA (IDALBARANESVENTA, EMPRESA, "
+                                "SERIEDOCUMENTO, NUMERO, FECHAALBARAN, CLIENTE) VALUES "
+                                "(900, 3, 10, 1, '2025-01-01', 100)"));
+    c.e.ejecutar(QStringLiteral("INSERT INTO LINEASALBARANVENTA (IDLINEASALBARANVENTA, "
+                                "ALBARANVENTA, ARTICULO, CANTIDADSTOCK1, PRECIO, PORCENTAJEIVA, "
+                                "PORCENTAJERECARGO, PRECIOMEDIOCOSTE) VALUES "
+                                "(900, 900, 51, 1, 10.5, 21, 0, 3)"));
+    QVector<DocumentoGenerado> anunciados;
+    c.e.rma().enlaces.mostrarDocumentoGenerado = [&](const DocumentoGenerado &d) {
+        anunciados << d;
+    };
+    c.e.rma().CargarRxCabeceraClientes();
+    int preguntasImporte = 0;
+    ASSERT_TRUE(c.s.ElegirSolucion(SolucionGlobal::Abono));
+    const auto r = c.s.Aceptar(QStringLiteral("Memo"), [&](const QString &) {
+        ++preguntasImporte;
+        return QStringLiteral("1");
+    });
+    EXPECT_TRUE(r.fallo.isEmpty()) << r.fallo.toStdString()
+                                 << c.e.mensajes.ultimo().textoLargo.toStdString();
+    EXPECT_EQ(preguntasImporte, 0);
+    for (const int id : c.ids)
+        EXPECT_DOUBLE_EQ(c.e.valor(QStringLiteral("SELECT IMPORTEABONO FROM LINEASRMACLIENTES "
+                                                  "WHERE IDLINRMA = :L"),
+                                   {{QStringLiteral("L"), id}})
+                             .toDouble(),
+                         10.5);
+    EXPECT_DOUBLE_EQ(c.e.valor(QStringLiteral("SELECT SUM(PRECIO) FROM LINEASALBARANVENTA WHERE "
+                                              "ALBARANVENTA = :A"),
+                               {{QStringLiteral("A"), r.idAlbaran}})
+                         .toDouble(),
+                     31.5);
+    ASSERT_GT(r.rmaInterno.idCabecera, 0);
+    EXPECT_EQ(c.e.valor(QStringLiteral("SELECT COUNT(*) FROM LINEASRMACLIENTES WHERE CABRMA = :C"),
+                        {{QStringLiteral("C"), r.rmaInterno.idCabecera}})
+                  .toInt(),
+              3);
+    ASSERT_EQ(anunciados.size(), 1);
+    EXPECT_EQ(anunciados[0].idCabecera, r.rmaInterno.idCabecera);
+    EXPECT_TRUE(c.e.rma().RxCabeceraClientes.localizar(QStringLiteral("IDCABRMA"),
+                                                       r.rmaInterno.idCabecera));
+}
+
+// No sale of the article to this customer: the notice, then the amount typed. The later lines
+// find the first one's note line (same tax id) as the customer's latest sale of the article.
+TEST(SolucionGlobal, AbonoSinVentaPideElImporte)
+{
+    RMA_EXIGIR_BASE_DATOS();
+    Credito sinVenta;
+    ASSERT_TRUE(sinVenta.s.ElegirSolucion(SolucionGlobal::Abono));
+    int preguntas = 0;
+    const auto r2 = sinVenta.s.Aceptar(QString(), [&](const QString &) {
+        ++preguntas;
+        return QStringLiteral("4");
+    });
+    EXPECT_EQ(preguntas, 1);
+    EXPECT_TRUE(sinVenta.e.mensajes.vio(TextosSolucionGlobal::SinVenta));
+    EXPECT_EQ(sinVenta.e.lineasAlbaran(r2.idAlbaran).value(0), 3);
+}
+
+// The company screen lists the open lines of every RMA made out to the company's customer,
+// not those of an occasional customer that happens to share its id, nor solved or expected
+// ones; Reposición leaves out a row whose article has no stock and goes on with the others.
+TEST(SolucionGlobal, PantallaDeLaEmpresaYReposicionSinStock)
+{
+    RMA_EXIGIR_BASE_DATOS();
+    EntornoGlobal e;
+    e.preferencias.EmpresaCliente = 100;
+    const int a = e.lineaRecibida();
+    const int b = e.lineaRecibida();
+    const int primera = e.cabeceraId;
+    const int segunda = e.cabeceraId = e.nuevaCabecera();
+    const int otra = e.lineaRecibida();
+    e.nuevaLinea(); // expected, not received
+    const int ocasional = e.nuevaCabecera();
+    e.ejecutar(QStringLiteral("UPDATE CABECERARMACLIENTES SET CLIENTEOCASIONALSN = 1 WHERE "
+                              "IDCABRMA = :C"),
+               {{QStringLiteral("C"), ocasional}});
+    e.cabeceraId = ocasional;
+    e.lineaRecibida();
+    e.ejecutar(QStringLiteral("UPDATE LINEASRMACLIENTES SET SOLUCIONADO = 1 WHERE IDLINRMA = :L"),
+               {{QStringLiteral("L"), b}});
+    // Article 50 has no stock in the central warehouse.
+    e.ejecutar(QStringLiteral("UPDATE LINEASRMACLIENTES SET ARTICULOENTRADA = 50 WHERE IDLINRMA = "
+                              ":L"),
+               {{QStringLiteral("L"), otra}});
+
+    SolucionGlobal s(e.rma(), e.modulos->contexto);
+    s.CargarEmpresa();
+    QSet<int> lineas, cabeceras;
+    for (s.filas.primero(); !s.filas.eof(); s.filas.siguiente()) {
+        lineas << s.filas.campo(QStringLiteral("IdLineaRMA")).comoEntero();
+        cabeceras << s.filas.campo(QStringLiteral("IdCabRMA")).comoEntero();
+        EXPECT_FALSE(s.filas.campo(QStringLiteral("RMAAsignado")).comoTexto().isEmpty());
+    }
+    EXPECT_EQ(lineas, (QSet<int>{a, otra}));
+    EXPECT_EQ(cabeceras, (QSet<int>{primera, segunda}));
+
+    // The RMA open in the data module is the occasional customer's: replacement is allowed.
+    e.preferencias.EmpresaCliente = 999;
+    s.SeleccionarTodos();
+    double cantidadVentana = 0;
+    ASSERT_TRUE(s.ElegirSolucion(SolucionGlobal::Reposicion, [&](double cantidad, int) {
+        cantidadVentana = cantidad;
+        SolucionGlobal::ArticuloCambio r;
+        r.id = 51;
+        r.codigo = QStringLiteral("51");
+        r.idAlmacen = 1;
+        return std::optional<SolucionGlobal::ArticuloCambio>(r);
+    }));
+    EXPECT_TRUE(e.mensajes.vio(TextosSolucionGlobal::sinStockReposicion(
+        QStringLiteral("Pantalla 24 pulgadas"), 0)));
+    EXPECT_EQ(cantidadVentana, 2.0); // the total of the rows selected before the stock check
+    const auto r = s.Aceptar(QStringLiteral("Cambiado"));
+    EXPECT_TRUE(r.fallo.isEmpty()) << r.fallo.toStdString();
+    EXPECT_EQ(r.solucionadas.size(), 1);
+    EXPECT_EQ(e.linea(a).value(1).toString(), QStringLiteral("O"));
+    EXPECT_EQ(e.linea(otra).value(0).toInt(), 0);
+}

@@ -5,6 +5,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <stdexcept>
@@ -223,6 +224,13 @@ public:
     {
         static const DialogoMostrado vacio{Dialogo::Mensaje, {}, {}, {}, {}, {}};
         return dialogos.empty() ? vacio : dialogos.back();
+    }
+
+    // Whether a dialog with this text was shown.
+    bool vio(const QString &texto) const
+    {
+        return std::any_of(dialogos.begin(), dialogos.end(),
+                           [&](const DialogoMostrado &d) { return d.texto == texto; });
     }
 
     QStringList preguntas; // texts of preguntar()
