@@ -3,6 +3,9 @@
 // that name what the sources do not offer.
 #include "InformePrueba.h"
 
+#include "BaseDatosPrueba.h"
+#include "data/Sentencia.h"
+#include "data/TbvIBQuery.h"
 #include "informes/ErrorPlantilla.h"
 #include "informes/ExportacionInforme.h"
 #include "informes/RenderizadorInforme.h"
@@ -300,6 +303,54 @@ TEST_F(Renderizador, ConjuntoOCampoQueNoSeOfrecenSonUnErrorDeLaPlantilla)
     PlantillaInforme p = plantillaListado(false);
     p.banda(TipoBanda::Detalle)->conjunto = QStringLiteral("qInformesRMA");
     EXPECT_THROW(RenderizadorInforme::componer(p, soloEmpresa), ErrorPlantilla);
+}
+
+// A real query, read by the dataset layer in blocks of 100 rows: the listing fetches the rest
+// as it goes and every row reaches the PDF, while the query keeps its position.
+TEST_F(Renderizador, ConsultaDeLaBaseDeDatosLeidaPorBloquesSaleEntera)
+{
+    RMA_EXIGIR_BASE_DATOS();
+    const QString fichero = plantilla(QStringLiteral("informe_articulos"), [](Conexion &, Transaccion &t) {
+        Sentencia crear(t);
+        crear.preparar(QStringLiteral(
+            "CREATE TABLE ARTICULOS_RMA (CODIGO VARCHAR(20), ARTICULO VARCHAR(60), "
+            "CANTIDAD INTEGER, IMPORTE NUMERIC(9,2), FECHA DATE)"));
+        crear.ejecutar();
+        t.commitRetaining();
+        Sentencia ins(t);
+        ins.preparar(QStringLiteral("INSERT INTO ARTICULOS_RMA VALUES (:C, :A, :N, :I, :F)"));
+        for (int i = 1; i <= 250; ++i) {
+            ins.fijar(QStringLiteral("C"), QStringLiteral("ART-%1").arg(i, 4, 10, QLatin1Char('0')));
+            ins.fijar(QStringLiteral("A"), QStringLiteral("Artículo %1").arg(i));
+            ins.fijar(QStringLiteral("N"), i % 5 + 1);
+            ins.fijar(QStringLiteral("I"), i + 0.5);
+            ins.fijar(QStringLiteral("F"), QDate(2026, 3, 1).addDays(i));
+            ins.ejecutar();
+        }
+        t.commitRetaining();
+    });
+    BaseDatosPrueba bd(fichero);
+    TbvIBQuery q(&bd.transaccion());
+    q.SQL = QStringList{QStringLiteral("SELECT * FROM ARTICULOS_RMA ORDER BY CODIGO")};
+    q.abrir();
+    ASSERT_LT(q.recuento(), 250) << "la consulta debe leer por bloques";
+    q.moverA(3);
+
+    fuentes.vaciar();
+    fuentes.anadir(QStringLiteral("IBDSETEmpresa"), empresa.get());
+    fuentes.anadir(QStringLiteral("qInformesRMA"), &q, true);
+    const DocumentoInforme d = RenderizadorInforme::componer(plantillaListado(false), fuentes);
+    EXPECT_EQ(q.filaActual(), 3);
+    const QStringList paginas = pdf(d);
+    QStringList todas;
+    for (const QString &p : paginas)
+        todas += codigos(p);
+    ASSERT_EQ(todas.size(), 250);
+    EXPECT_EQ(todas.first(), QStringLiteral("ART-0001"));
+    EXPECT_EQ(todas.last(), QStringLiteral("ART-0250"));
+    EXPECT_TRUE(paginas.last().contains(QStringLiteral("Líneas: 250")));
+    EXPECT_TRUE(paginas.last().contains(QStringLiteral("Total: 31.500,00")));
+    EXPECT_TRUE(paginas.first().contains(QStringLiteral("02/03/2026")));
 }
 
 } // namespace
