@@ -73,6 +73,10 @@ public:
     // the page keeps its proportions only if destino does. Fonts are scaled with the page, so
     // a page drawn at 50 % on screen and at 1200 dpi in a PDF look the same. The painter's
     // state is restored afterwards. Text stays text on vector devices (PDF, printers).
+    // On a QPrinter, draw into the paper: with setFullPage(true), destino is
+    // printer.paperRect(QPrinter::DevicePixel); without it, the same rectangle moved by minus
+    // the top-left corner of pageRect(QPrinter::DevicePixel), so the margins of the template
+    // (not the printer's) place the items.
     void dibujarPagina(QPainter &p, int indice, const QRectF &destino) const;
 
     // The page as an image at that resolution, on white (a preview page or a thumbnail).

@@ -291,6 +291,43 @@ TEST(PlantillaInforme, LoQueNoEsUnaPlantillaLegibleSeRechazaConSuMensaje)
     }
 }
 
+// A file cut anywhere or with bytes changed at random is read or refused with ErrorPlantilla:
+// nothing else escapes, and what is read writes back as a template that reads again.
+TEST(PlantillaInforme, FicheroCortadoOAlteradoNuncaRompeLaLectura)
+{
+    const QByteArray valido = plantillaCompleta().aBytes();
+    int leidas = 0, rechazadas = 0;
+    const auto probar = [&](const QByteArray &bytes) {
+        try {
+            const PlantillaInforme p = PlantillaInforme::desdeBytes(bytes);
+            EXPECT_TRUE(PlantillaInforme::desdeBytes(p.aBytes()) == p);
+            ++leidas;
+        } catch (const ErrorPlantilla &e) {
+            EXPECT_FALSE(e.texto().isEmpty());
+            ++rechazadas;
+        }
+    };
+    for (qsizetype n = 0; n < valido.size(); n += 7)
+        probar(valido.left(n));
+    quint32 semilla = 12345; // a fixed sequence, so a failure repeats
+    const auto azar = [&semilla](quint32 tope) {
+        semilla = semilla * 1664525u + 1013904223u;
+        return (semilla >> 8) % tope;
+    };
+    // Mostly characters that keep the text JSON-like, so the checks after parsing run too.
+    const QByteArray juego = QByteArrayLiteral(" 0123456789-.e\"{}[],:abtnxy\xc3\xff");
+    for (int i = 0; i < 400; ++i) {
+        QByteArray b = valido;
+        for (int k = 0; k < 2; ++k)
+            b[azar(static_cast<quint32>(b.size()))] =
+                juego[azar(static_cast<quint32>(juego.size()))];
+        probar(b);
+    }
+    probar(valido);
+    EXPECT_GT(rechazadas, 400);
+    EXPECT_GT(leidas, 0);
+}
+
 TEST(PlantillaInforme, FicherosQueNoSePuedenLeerOEscribirDicenCual)
 {
     QTemporaryDir dir;

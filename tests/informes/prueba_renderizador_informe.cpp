@@ -4,6 +4,7 @@
 #include "InformePrueba.h"
 
 #include "BaseDatosPrueba.h"
+#include "data/OperacionAbortada.h"
 #include "data/Sentencia.h"
 #include "data/TbvIBQuery.h"
 #include "informes/ErrorPlantilla.h"
@@ -158,6 +159,28 @@ TEST_F(Renderizador, BandaQueNoCabeVaEnteraALaPaginaSiguiente)
     EXPECT_EQ(codigos(paginas[2]).size(), 3);
     EXPECT_TRUE(paginas[2].contains(QStringLiteral("Página 3 de 3")));
     EXPECT_TRUE(paginas[2].contains(QStringLiteral("Líneas: 12")));
+}
+
+TEST_F(Renderizador, ElProgresoSeAvisaYPuedeDetenerLaComposicion)
+{
+    auto datos = datosListado(500);
+    fuentes.anadir(QStringLiteral("IBDSETEmpresa"), empresa.get());
+    fuentes.anadir(QStringLiteral("qInformesRMA"), datos.get(), true);
+    RenderizadorInforme r(plantillaListado(false), fuentes);
+    int avisos = 0, ultima = 0, total = -1;
+    r.fijarProgreso([&](int hechas, int de) {
+        ++avisos;
+        EXPECT_GT(hechas, ultima);
+        ultima = hechas;
+        total = de;
+        return true;
+    });
+    EXPECT_EQ(r.componer().numeroPaginas(), 10);
+    EXPECT_GE(avisos, 5);
+    EXPECT_EQ(total, 500);
+
+    r.fijarProgreso([](int hechas, int) { return hechas < 200; });
+    EXPECT_THROW(r.componer(), OperacionAbortada);
 }
 
 TEST_F(Renderizador, ListadoSinFilasImprimeCabecerasYResumen)
