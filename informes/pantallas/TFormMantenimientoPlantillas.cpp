@@ -3,6 +3,7 @@
 #include "data/Campo.h"
 #include "data/Mensajes.h"
 #include "data/TbvIBDataSet.h"
+#include "informes/PlantillaInforme.h"
 #include "informes/TDatosInformes.h"
 #include "informes/pantallas/DialogosPlantillas.h"
 #include "informes/pantallas/TFormEditarObservaciones.h"
@@ -14,13 +15,14 @@
 #include "ui/TbvBoton.h"
 #include "ui/TbvDBEdit.h"
 
+#include <QDateTime>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTableWidget>
@@ -148,15 +150,7 @@ void TFormMantenimientoPlantillas::construir()
     connect(botonAceptar, &QPushButton::clicked, this, &TFormMantenimientoPlantillas::aceptar);
     connect(botonCancelar, &QPushButton::clicked, this, &TFormMantenimientoPlantillas::cancelar);
     connect(botonSalir, &QPushButton::clicked, this, &TFormMantenimientoPlantillas::salir);
-    const int tema = t.temaAyuda;
-    const auto ayuda = [tema] {
-        if (DialogosPlantillas::mostrarAyuda)
-            DialogosPlantillas::mostrarAyuda(tema);
-    };
-    connect(botonAyuda, &QPushButton::clicked, this, ayuda);
-    auto *f1 = new QShortcut(QKeySequence::HelpContents, this);
-    f1->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(f1, &QShortcut::activated, this, ayuda);
+    connect(botonAyuda, &QPushButton::clicked, this, &TFormMantenimientoPlantillas::ayuda);
 
     setTabOrder(pestanas, rejillaTipos);
     setTabOrder(rejillaTipos, rejillaPlantillas);
@@ -245,8 +239,14 @@ QWidget *TFormMantenimientoPlantillas::construirDerecha()
     rejilla->addWidget(etiquetaObs, 1, 0);
     rejilla->addWidget(editObservaciones, 1, 1);
     rejilla->addWidget(botonObservaciones, 1, 2);
+    etiquetaResumen = new QLabel;
+    etiquetaResumen->setObjectName(QStringLiteral("LabelResumen"));
+    etiquetaResumen->setWordWrap(true);
+    etiquetaResumen->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    etiquetaResumen->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    rejilla->addWidget(etiquetaResumen, 2, 0, 1, 3);
     rejilla->setColumnStretch(1, 1);
-    rejilla->setRowStretch(2, 1);
+    rejilla->setRowStretch(3, 1);
     return caja;
 }
 
@@ -317,6 +317,7 @@ void TFormMantenimientoPlantillas::llenarPlantillas(int idElegido)
     rejillaPlantillas->setCurrentCell(elegida, 0);
     m_llenando = false;
     plantillaElegida();
+    actualizarBotones();
 }
 
 void TFormMantenimientoPlantillas::plantillaElegida()
@@ -374,6 +375,40 @@ void TFormMantenimientoPlantillas::actualizarBotones()
     editNombre->setEnabled(hayFila);
     editObservaciones->setEnabled(hayFila);
     botonObservaciones->setEnabled(hayFila);
+    etiquetaResumen->setText(hayFila ? resumen() : QString());
+}
+
+QString TFormMantenimientoPlantillas::resumen() const
+{
+    TbvIBDataSet &ds = m_reglas.plantillas();
+    const int tipo = m_reglas.tipoActual();
+    QString texto = QStringLiteral("Tipo: %1 - %2").arg(tipo).arg(TiposPlantilla::nombre(m_reglas.clase(), tipo));
+    const QVariant v = ds.campo(m_reglas.tabla().campoPlantilla).valor();
+    const QByteArray bytes = v.isNull() ? QByteArray() : v.toByteArray();
+    if (bytes.isEmpty())
+        return texto + QStringLiteral("\nSin definición: impórtela de un fichero o cópiela de otra plantilla.");
+    try {
+        const PlantillaInforme p = PlantillaInforme::desdeBytes(bytes);
+        QStringList bandas;
+        for (const BandaInforme &b : p.bandas)
+            bandas.append(PlantillaInforme::nombreBanda(b.tipo));
+        texto += QStringLiteral("\nPapel: %1 x %2 mm, %3")
+                     .arg(p.pagina.anchoImpreso(), 0, 'f', 0)
+                     .arg(p.pagina.altoImpreso(), 0, 'f', 0)
+                     .arg(p.pagina.horizontal ? QStringLiteral("horizontal") : QStringLiteral("vertical"));
+        texto += QStringLiteral("\nBandas: ") + bandas.join(QStringLiteral(", "));
+        if (!p.titulo.isEmpty())
+            texto += QStringLiteral("\nTítulo: ") + p.titulo;
+    } catch (const std::exception &e) {
+        texto += QStringLiteral("\nLa definición no se puede leer: ") + textoDeError(e);
+    }
+    const QVariant alta = ds.campo(QStringLiteral("FECHAALTA")).valor();
+    if (!alta.isNull())
+        texto += QStringLiteral("\nAlta: ") + alta.toDateTime().toString(QStringLiteral("dd/MM/yyyy"));
+    const QVariant mod = ds.campo(QStringLiteral("FECHAMODIFICACION")).valor();
+    if (!mod.isNull())
+        texto += QStringLiteral("   Última modificación: ") + mod.toDateTime().toString(QStringLiteral("dd/MM/yyyy"));
+    return texto;
 }
 
 // ------------------------------------------------------------------------------ actions
@@ -454,6 +489,33 @@ void TFormMantenimientoPlantillas::editarObservaciones()
     if (editObservaciones->enlace())
         editObservaciones->enlace()->escribirValor(dialogo.texto());
     actualizarBotones();
+}
+
+void TFormMantenimientoPlantillas::ayuda()
+{
+    if (DialogosPlantillas::mostrarAyuda)
+        DialogosPlantillas::mostrarAyuda(m_reglas.textos().temaAyuda);
+}
+
+bool TFormMantenimientoPlantillas::event(QEvent *evento)
+{
+    // F1 is the screen's own help, not the main window's: the key is claimed before the main
+    // window's shortcut sees it, and handled when it arrives from the field with the focus.
+    if (evento->type() == QEvent::ShortcutOverride
+        && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_F1) {
+        evento->accept();
+        return true;
+    }
+    return QWidget::event(evento);
+}
+
+void TFormMantenimientoPlantillas::keyPressEvent(QKeyEvent *evento)
+{
+    if (evento->key() == Qt::Key_F1) {
+        ayuda();
+        return;
+    }
+    QWidget::keyPressEvent(evento);
 }
 
 bool TFormMantenimientoPlantillas::eventFilter(QObject *objeto, QEvent *evento)

@@ -49,6 +49,7 @@ public:
     TbvDBEdit *editNombre = nullptr;
     TbvDBEdit *editObservaciones = nullptr;
     QToolButton *botonObservaciones = nullptr;
+    QLabel *etiquetaResumen = nullptr; // type, paper and bands of the definition
     TbvBoton *botonNuevo = nullptr;
     TbvBoton *botonBorrar = nullptr;
     TbvBoton *botonVer = nullptr;
@@ -63,6 +64,8 @@ public:
 protected:
     void showEvent(QShowEvent *evento) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
+    bool event(QEvent *evento) override;
+    void keyPressEvent(QKeyEvent *evento) override;
 
 private:
     void construir();
@@ -72,6 +75,7 @@ private:
     void llenarPlantillas(int idElegido = 0);
     void plantillaElegida();
     void actualizarBotones();
+    QString resumen() const;
     // After an action: lists read again, the current template kept in view.
     void releer();
 
@@ -81,6 +85,7 @@ private:
     void borrar();
     void salir();
     void editarObservaciones();
+    void ayuda();
     void escribirEdiciones();
 
     MantenimientoPlantillas m_reglas;

@@ -106,6 +106,7 @@ TFormNuevaPlantilla::TFormNuevaPlantilla(MantenimientoPlantillas &reglas, int ti
     setTabOrder(botonCopiar, botonAceptar);
     setTabOrder(botonAceptar, botonCerrar);
     resize(520, sizeHint().height());
+    editNombre->setFocus();
 }
 
 void TFormNuevaPlantilla::showEvent(QShowEvent *evento)
