@@ -1,6 +1,8 @@
 #include "resolucion/AlbaranAbono.h"
 
 #include "contexto/ContextoTrabajo.h"
+#include "data/CacheSentencias.h"
+#include "data/CursorEspera.h"
 #include "data/ErrorBaseDatos.h"
 #include "data/Mensajes.h"
 #include "data/OperacionAbortada.h"
@@ -40,6 +42,82 @@ QString corte(const QVariant &valor, int longitud)
 {
     return valor.toString().left(longitud);
 }
+
+// A suite procedure called with its parameters by name. Without a statement cache it is
+// TbvIBStoredProc: each call reads the procedure's parameters from the catalogue and prepares
+// its statement. A run that makes many lines (the global solution) passes a cache, and the
+// catalogue read and the statement are then prepared once for the whole run: preparing them
+// costs more than running them.
+class Procedimiento
+{
+public:
+    Procedimiento(Transaccion &t, CacheSentencias *cache, const QString &nombre)
+        : m_transaccion(t), m_cache(cache), m_nombre(nombre.toUpper()), m_proc(&t, nombre)
+    {
+    }
+
+    void ParamByName(const QString &nombre, const QVariant &valor)
+    {
+        if (m_cache)
+            m_entrada.insert(nombre.toUpper(), valor);
+        else
+            m_proc.ParamByName(nombre, valor);
+    }
+    QVariant valor(const QString &nombre) const
+    {
+        if (!m_cache) return m_proc.valor(nombre);
+        const QString n = nombre.toUpper();
+        return m_salida.contains(n) ? m_salida.value(n) : m_entrada.value(n);
+    }
+
+    void Ejecutar()
+    {
+        if (!m_cache) {
+            m_proc.Preparar();
+            m_proc.Ejecutar();
+            return;
+        }
+        // What is pending is committed first (deferred inside a unit), as TbvIBStoredProc does.
+        if (m_transaccion.activa()) m_transaccion.commitRetaining();
+        Sentencia &catalogo = m_cache->preparada(QStringLiteral(
+            "select trim(RDB$PARAMETER_NAME) from RDB$PROCEDURE_PARAMETERS where "
+            "(RDB$PROCEDURE_NAME = :NOMBRE) and (RDB$PARAMETER_TYPE = 0) order by "
+            "RDB$PARAMETER_NUMBER"));
+        catalogo.fijar(QStringLiteral("NOMBRE"), m_nombre);
+        catalogo.abrir();
+        QStringList entradas;
+        while (catalogo.siguiente())
+            entradas.append(catalogo.valor(0).toString());
+        // A value set for a name the procedure does not have would silently go nowhere.
+        for (auto it = m_entrada.constBegin(); it != m_entrada.constEnd(); ++it)
+            if (!entradas.contains(it.key(), Qt::CaseInsensitive))
+                throw ErrorBaseDatos(TipoErrorBaseDatos::Parametro,
+                                     QStringLiteral("El procedimiento %1 no tiene el parámetro «%2».")
+                                         .arg(m_nombre, it.key()));
+        QStringList marcas;
+        for (const QString &e : entradas)
+            marcas.append(QLatin1Char(':') + e);
+        QString sql = QStringLiteral("EXECUTE PROCEDURE ") + m_nombre;
+        if (!marcas.isEmpty())
+            sql += QLatin1Char('(') + marcas.join(QStringLiteral(", ")) + QLatin1Char(')');
+        CursorEspera espera;
+        Sentencia &s = m_cache->preparada(sql);
+        for (const QString &e : entradas)
+            s.fijar(e, m_entrada.value(e.toUpper()));
+        s.ejecutar();
+        m_salida.clear();
+        for (int i = 0; i < s.numeroColumnas(); ++i)
+            m_salida.insert(s.columnas()[i].nombre.toUpper(), s.valor(i));
+        if (m_transaccion.activa()) m_transaccion.commitRetaining();
+    }
+
+private:
+    Transaccion &m_transaccion;
+    CacheSentencias *m_cache;
+    QString m_nombre;
+    TbvIBStoredProc m_proc;
+    QVariantHash m_entrada, m_salida;
+};
 
 // The customer columns the note copies.
 struct Cliente
@@ -189,7 +267,7 @@ int AlbaranAbono::insertarCabecera(const DatosAbono &datos, int idCliente)
     vacio.id = idCliente;
     const Cliente cliente = leerCliente(m_transaccion, idCliente).value_or(vacio);
 
-    TbvIBStoredProc p(&m_transaccion, QStringLiteral("PRINSERTARALBARANVENTA"));
+    Procedimiento p(m_transaccion, m_cache, QStringLiteral("PRINSERTARALBARANVENTA"));
     p.ParamByName(QStringLiteral("PARCLIENTE"), cliente.id);
     p.ParamByName(QStringLiteral("PARNOMBRECLIENTE"), cliente.nombre);
     p.ParamByName(QStringLiteral("PARRAZONSOCIALCLIENTE"), cliente.razonSocial);
@@ -266,7 +344,6 @@ int AlbaranAbono::insertarCabecera(const DatosAbono &datos, int idCliente)
     p.ParamByName(QStringLiteral("PARSERIEDOCUMENTO"), m_destino.serieDocumento);
 
     try {
-        p.Preparar();
         p.Ejecutar();
     } catch (const std::exception &e) {
         if (!contiene(e, QStringLiteral("FKALBARANESVENTA7"))) throw;
@@ -285,7 +362,7 @@ void AlbaranAbono::insertarLinea(const DatosAbono &datos, int idAlbaran)
     const Importe precio = q.esCero() ? Importe() : datos.precio;
     const QVariant importeLinea = importe((datos.precio * q).redondeado(2));
 
-    TbvIBStoredProc p(&m_transaccion, QStringLiteral("PRINSERTARLINEAALBARANVENTA"));
+    Procedimiento p(m_transaccion, m_cache, QStringLiteral("PRINSERTARLINEAALBARANVENTA"));
     for (const char *n :
          {"PARCANTIDADSTOCK2", "PARDESCUENTO1", "PARDESCUENTO2", "PARDESCUENTO3",
           "PARPORCENTAJEDESCUENTOS", "PARIMPORTEDESCUENTOS", "PARIMPORTECOMISIONES",
@@ -318,7 +395,6 @@ void AlbaranAbono::insertarLinea(const DatosAbono &datos, int idAlbaran)
     p.ParamByName(QStringLiteral("PARALMACEN"), datos.almacenEntrada);
     p.ParamByName(QStringLiteral("PARTIPODIMENSIONARTICULO"), QStringLiteral("A"));
     p.ParamByName(QStringLiteral("INSERTAR_ARTICULO_ASOCIADO"), 1);
-    p.Preparar();
     p.Ejecutar();
     const QVariant idLinea = p.valor(QStringLiteral("PARIDLINEAALBARANVENTA"));
     if (idLinea.isNull())
@@ -331,24 +407,22 @@ void AlbaranAbono::insertarLinea(const DatosAbono &datos, int idAlbaran)
 
 void AlbaranAbono::calcular(int idAlbaran)
 {
-    TbvIBStoredProc p(&m_transaccion, QStringLiteral("PRCALCULOALBARANLINEASVENTA"));
+    Procedimiento p(m_transaccion, m_cache, QStringLiteral("PRCALCULOALBARANLINEASVENTA"));
     p.ParamByName(QStringLiteral("PARALBARANVENTA"), idAlbaran);
-    p.Preparar();
     p.Ejecutar();
 }
 
 void AlbaranAbono::insertarNumeroSerie(const QString &texto, int idLinea)
 {
-    TbvIBStoredProc p(&m_transaccion, QStringLiteral("PR_INSERTAR_NUMEROSERIE_TPV"));
+    Procedimiento p(m_transaccion, m_cache, QStringLiteral("PR_INSERTAR_NUMEROSERIE_TPV"));
     p.ParamByName(QStringLiteral("PARCODIGONUMEROSERIE"), texto);
     p.ParamByName(QStringLiteral("PARLINEAALBARANVENTA"), idLinea);
-    p.Preparar();
     p.Ejecutar();
 }
 
 namespace {
 
-void fijarComunesRMAInterno(TbvIBStoredProc &p, const DatosRMAInterno &datos,
+void fijarComunesRMAInterno(Procedimiento &p, const DatosRMAInterno &datos,
                             const ContextoTrabajo &contexto)
 {
     const QDate hoy = QDate::currentDate();
@@ -377,10 +451,9 @@ void fijarComunesRMAInterno(TbvIBStoredProc &p, const DatosRMAInterno &datos,
 
 // A failure is shown under the procedure's caption and stops the whole solution: an internal
 // RMA with id 0 would lose the credited unit.
-void ejecutarRMAInterno(TbvIBStoredProc &p, const QString &titulo)
+void ejecutarRMAInterno(Procedimiento &p, const QString &titulo)
 {
     try {
-        p.Preparar();
         p.Ejecutar();
     } catch (const std::exception &e) {
         MostrarAvisoError(titulo, textoDeError(e));
@@ -395,7 +468,7 @@ RMAInterno AlbaranAbono::CrearRMAInterno(const DatosRMAInterno &datos)
     UnidadDeTrabajo unidad(m_transaccion);
     RMAInterno rma;
     {
-        TbvIBStoredProc p(&m_transaccion, QStringLiteral("PRINSERTARCABECERARMACLIENTE"));
+        Procedimiento p(m_transaccion, m_cache, QStringLiteral("PRINSERTARCABECERARMACLIENTE"));
         fijarComunesRMAInterno(p, datos, m_contexto);
         ejecutarRMAInterno(p, TextosAlbaranAbono::ErrorCabeceraRMA);
         rma.idCabecera = p.valor(QStringLiteral("IDCABECERARMACLIENTE")).toInt();
@@ -409,7 +482,7 @@ RMAInterno AlbaranAbono::CrearRMAInterno(const DatosRMAInterno &datos)
 
 void AlbaranAbono::AnadirLineaRMAInterno(const RMAInterno &rma, const DatosRMAInterno &datos)
 {
-    TbvIBStoredProc p(&m_transaccion, QStringLiteral("PRGENERARLINEARMACLIENTE"));
+    Procedimiento p(m_transaccion, m_cache, QStringLiteral("PRGENERARLINEARMACLIENTE"));
     fijarComunesRMAInterno(p, datos, m_contexto);
     p.ParamByName(QStringLiteral("IDCABECERARMACLIENTE"), rma.idCabecera);
     p.ParamByName(QStringLiteral("PARRMAASIGNADO"), rma.codigo);

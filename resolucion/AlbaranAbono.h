@@ -10,6 +10,7 @@
 
 namespace rma {
 
+class CacheSentencias;
 struct ContextoTrabajo;
 class Transaccion;
 
@@ -150,6 +151,11 @@ public:
     // One more line on an internal RMA CrearRMAInterno made.
     void AnadirLineaRMAInterno(const RMAInterno &rma, const DatosRMAInterno &datos);
 
+    // A run that writes many notes' lines or internal RMA lines (the global solution) passes a
+    // statement cache on the same transaction, kept for the run: the suite procedures are then
+    // prepared once instead of at every call. nullptr: prepared at every call.
+    void usarSentencias(CacheSentencias *cache) { m_cache = cache; }
+
     // The destination (company and series) the last note went to: the chooser's series stays
     // for the rest of the working context.
     int empresaDestino() const { return m_destino.empresa; }
@@ -170,6 +176,7 @@ private:
     const ContextoTrabajo &m_contexto;
     DestinoAbono m_destino;
     std::optional<RMAInterno> m_rmaInterno;
+    CacheSentencias *m_cache = nullptr;
 };
 
 } // namespace rma

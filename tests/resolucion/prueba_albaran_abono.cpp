@@ -1,6 +1,7 @@
 #include "EntornoStock.h"
 #include "MensajesGuion.h"
 #include "contexto/ContextoTrabajo.h"
+#include "data/CacheSentencias.h"
 #include "data/ErrorBaseDatos.h"
 #include "data/OperacionAbortada.h"
 #include "data/UnidadDeTrabajo.h"
@@ -558,4 +559,129 @@ TEST(AlbaranAbono, TodoEnLaUnidadDelLlamador)
                      {{QStringLiteral("ID"), r.idCabecera}, {QStringLiteral("A"), E::ArticuloA}}),
             1);
     }
+}
+
+// ------------------------------------------- many lines with the procedures prepared once
+
+// A run that credits many lines passes a statement cache: the notes and internal RMAs it makes
+// are the ones made without it, column for column; a line refused half-way is undone alone and
+// the cached statements go on serving the next lines.
+TEST(AlbaranAbono, MuchasLineasConSentenciasPreparadasUnaVez)
+{
+    RMA_EXIGIR_BASE_DATOS();
+    EntornoAbono e;
+    // Refuses the note line and the internal RMA line of the article named "Rechazado".
+    e.bd.ejecutar({QStringLiteral("CREATE TRIGGER PRUEBA_RECHAZO FOR LINEASALBARANVENTA BEFORE "
+                                  "INSERT AS BEGIN IF (NEW.NOMBREARTICULO = 'Rechazado') THEN "
+                                  "EXCEPTION EXDOCUMENTOINEXISTENTE 'Línea rechazada'; END")});
+    struct Linea
+    {
+        const char *nombre, *cantidad, *precio;
+        bool conUnidad;
+    };
+    const Linea lineas[] = {{"Primera", "2", "10", false},
+                            {"Segunda", "1", "4.115", true},
+                            {"Rechazado", "1", "3", false},
+                            {"Cuarta", "3", "12.345", false}};
+    // The note and the internal RMA of one run, with or without the cache.
+    struct Hecho
+    {
+        int albaran = 0;
+        RMAInterno rma;
+    };
+    const auto ejecutar = [&](CacheSentencias *cache) {
+        Hecho h;
+        for (const Linea &l : lineas) {
+            SCOPED_TRACE(l.nombre);
+            DatosAbono d = EntornoAbono::datos();
+            d.nombreArticulo = QString::fromUtf8(l.nombre);
+            d.cantidad = de(l.cantidad);
+            d.precio = de(l.precio);
+            if (l.conUnidad) {
+                const int unidad = e.crearUnidad(E::ArticuloA);
+                d.numeroSerie = unidad;
+                d.textoNumeroSerie = QStringLiteral("NS%1").arg(unidad);
+            }
+            DatosRMAInterno ri = EntornoAbono::rmaInterno();
+            ri.detalleAveria = d.nombreArticulo;
+            AlbaranAbono a(e.t(), e.contexto);
+            a.usarSentencias(cache);
+            UnidadDeTrabajo linea(e.t());
+            try {
+                // The internal RMA line first, as the global run does: the refused note line
+                // must take it away too.
+                if (h.rma.idCabecera == 0)
+                    h.rma = a.CrearRMAInterno(ri);
+                else
+                    a.AnadirLineaRMAInterno(h.rma, ri);
+                if (h.albaran == 0)
+                    h.albaran = a.Generar(d);
+                else
+                    a.AnadirLinea(h.albaran, d);
+                linea.confirmar();
+            } catch (const ErrorBaseDatos &) {
+                EXPECT_STREQ(l.nombre, "Rechazado");
+                if (h.albaran == 0) h.rma = {};
+            }
+        }
+        e.t().commitRetaining();
+        return h;
+    };
+    const Hecho sin = ejecutar(nullptr);
+    CacheSentencias cache(e.t());
+    const Hecho con = ejecutar(&cache);
+    ASSERT_GT(sin.albaran, 0);
+    ASSERT_GT(con.albaran, 0);
+    ASSERT_NE(sin.albaran, con.albaran);
+
+    const QString columnasLinea = QStringLiteral(
+        "NOMBREARTICULO, ARTICULO, ALMACEN, CANTIDADSTOCK1, PRECIO, PRECIODIVISA, IMPORTEBRUTO, "
+        "BASEIMPONIBLE, IMPORTELINEA, IMPORTEIVA, PRECIOMEDIOCOSTE, IVA, ESTADO");
+    const auto lineasDe = [&](int albaran) {
+        QVector<QVector<QVariant>> r;
+        Sentencia s(e.t());
+        s.preparar(QStringLiteral("SELECT %1 FROM LINEASALBARANVENTA WHERE ALBARANVENTA = :A "
+                                  "ORDER BY IDLINEASALBARANVENTA")
+                       .arg(columnasLinea));
+        s.fijar(QStringLiteral("A"), albaran);
+        s.abrir();
+        while (s.siguiente())
+            r.append(s.fila());
+        return r;
+    };
+    const auto lineasSin = lineasDe(sin.albaran);
+    ASSERT_EQ(lineasSin.size(), 3);
+    EXPECT_EQ(lineasDe(con.albaran), lineasSin);
+    const QString columnasCabecera = QStringLiteral(
+        "CLIENTE, SERIEDOCUMENTO, EMPRESA, REFERENCIAALBARAN, IMPORTEBRUTO, BASEIMPONIBLE, "
+        "IMPORTEIVA, IMPORTEALBARAN, APLICARIVASN, ALMACEN");
+    EXPECT_EQ(e.albaran(con.albaran, columnasCabecera), e.albaran(sin.albaran, columnasCabecera));
+    EXPECT_DOUBLE_EQ(e.albaran(con.albaran, QStringLiteral("IMPORTEBRUTO")).value(0).toDouble(),
+                     -20 - 4.12 - 37.04);
+    // The unit of the second line is on its note line, in both.
+    EXPECT_EQ(e.entero(QStringLiteral("SELECT COUNT(*) FROM LINEASALBARANVENTA L INNER JOIN "
+                                      "NUMEROSSERIE N ON (N.LINEADEVOLUCIONVENTA = "
+                                      "L.IDLINEASALBARANVENTA) WHERE L.ALBARANVENTA IN (:A, :B) "
+                                      "AND L.NUMEROSDESERIE = 'NS' || N.IDNUMEROSSERIE"),
+                       {{QStringLiteral("A"), sin.albaran}, {QStringLiteral("B"), con.albaran}}),
+              2);
+    // The internal RMAs: the same three lines, numbered 1 to 3.
+    const auto interno = [&](const RMAInterno &r) {
+        QVector<QVector<QVariant>> f;
+        Sentencia s(e.t());
+        s.preparar(QStringLiteral("SELECT LINEA, DETALLEAVERIA, ARTICULOENTRADA, ALMACENENTRADA, "
+                                  "ALMACENSALIDA, CANTIDADENTRADA1 FROM LINEASRMACLIENTES WHERE "
+                                  "CABRMA = :C ORDER BY LINEA"));
+        s.fijar(QStringLiteral("C"), r.idCabecera);
+        s.abrir();
+        while (s.siguiente())
+            f.append(s.fila());
+        return f;
+    };
+    const auto internoSin = interno(sin.rma);
+    ASSERT_EQ(internoSin.size(), 3);
+    EXPECT_EQ(internoSin[2][0].toInt(), 3);
+    EXPECT_EQ(internoSin[2][1].toString(), QStringLiteral("Cuarta"));
+    EXPECT_EQ(interno(con.rma), internoSin);
+    e.t().commitRetaining();
 }
