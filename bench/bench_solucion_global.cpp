@@ -28,7 +28,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <exception>
+#include <vector>
 
 using namespace rma;
 
@@ -59,7 +61,9 @@ public:
         comprobaciones = 0;
         cerradaEn = 0;
         mayorEspera = 0;
+        ultimaPosicion = 0;
         ultimaComprobacion = reloj.nsecsElapsed();
+        momentos.assign(1, ultimaComprobacion);
         maximo = d.maximo;
         return std::make_unique<ProgresoBench>(d, *this);
     }
@@ -72,6 +76,7 @@ public:
     qint64 cerradaEn = 0; // ns on the reloj when the window was closed
     qint64 mayorEspera = 0; // ns, the longest time between two checks of the window
     qint64 ultimaComprobacion = 0;
+    std::vector<qint64> momentos; // ns on the reloj: the window opened, then each line done
     int avisos = 0;
     QElapsedTimer reloj;
 
@@ -85,6 +90,7 @@ private:
         void cambiado() override
         {
             ++m_m.actualizaciones;
+            if (posicion() != m_m.ultimaPosicion) m_m.momentos.push_back(m_m.reloj.nsecsElapsed());
             m_m.ultimaPosicion = posicion();
         }
         void atenderEventos() override
@@ -103,6 +109,22 @@ private:
         MensajesBench &m_m;
     };
 };
+
+// CPU time of the whole process (the engine runs in it), in seconds: the machine is shared,
+// so the wall time alone can include other programs' turns.
+double segundosCpu()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+// Mean ms per line of the lines [desde, hasta) of the run, from the progress window's moments.
+double msPorLinea(const std::vector<qint64> &momentos, int desde, int hasta)
+{
+    if (hasta >= static_cast<int>(momentos.size()) || desde >= hasta) return 0;
+    return static_cast<double>(momentos[hasta] - momentos[desde]) / 1e6 / (hasta - desde);
+}
 
 int contar(Transaccion &t, const QString &sql)
 {
@@ -207,8 +229,10 @@ bool medir(const ParametrosConexion &p, const QString &rutaLocal, const QString 
     const int internosAntes = contar(t, sqlInternos);
 
     reloj.restart();
+    const double cpuAntes = segundosCpu();
     const SolucionGlobal::Resultado r = acreditar(demo, rma);
     const double segundos = static_cast<double>(reloj.nsecsElapsed()) / 1e9;
+    const double cpu = segundosCpu() - cpuAntes;
     const int albaranes = contar(t, sqlAlbaranes) - albaranesAntes;
     const int internos = contar(t, sqlInternos) - internosAntes;
     const int lineasAlbaran =
@@ -224,9 +248,13 @@ bool medir(const ParametrosConexion &p, const QString &rutaLocal, const QString 
                 kLineas, static_cast<int>(r.solucionadas.size()), albaranes, lineasAlbaran,
                 internos, completa ? "OK" : "INCOMPLETA", r.fallo.isEmpty() ? "" : ": ",
                 r.fallo.toLocal8Bit().constData());
-    std::printf("  tiempo: %.2f s, %.2f ms por línea (objetivo %.0f s) %s\n", segundos,
-                segundos * 1000.0 / kLineas, kObjetivoSegundos,
+    std::printf("  tiempo: %.2f s (CPU %.2f s), %.2f ms por línea (objetivo %.0f s) %s\n",
+                segundos, cpu, segundos * 1000.0 / kLineas, kObjetivoSegundos,
                 segundos <= kObjetivoSegundos ? "OK" : "POR DEBAJO DEL OBJETIVO");
+    // A cost that grows with the lines already done shows as later lines slower than early ones.
+    std::printf("  ms por línea: líneas 1-100 %.2f, 451-550 %.2f, 901-1000 %.2f\n",
+                msPorLinea(mensajes.momentos, 0, 100), msPorLinea(mensajes.momentos, 450, 550),
+                msPorLinea(mensajes.momentos, 900, 1000));
     const bool progreso = mensajes.maximo == kLineas && mensajes.ultimaPosicion == kLineas &&
                           mensajes.actualizaciones >= kLineas &&
                           mensajes.comprobaciones >= kLineas;
