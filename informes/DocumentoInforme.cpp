@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
@@ -62,9 +63,30 @@ void DocumentoInforme::dibujarPagina(QPainter &p, int indice, const QRectF &dest
             f.setUnderline(item.fuente.subrayado);
             p.setFont(f);
             p.setPen(color);
-            int banderas = static_cast<int>(alineacionQt(item));
+            // Qt would clip to the box on every side; a line of text slightly taller than its
+            // box must keep its accents and descenders, so only the cases below clip.
+            int banderas = static_cast<int>(alineacionQt(item)) | Qt::TextDontClip;
             if (item.ajustarTexto) banderas |= Qt::TextWordWrap;
-            p.drawText(r, banderas, item.texto);
+            // Text wider (or, wrapped, taller) than its box is cut at the box, as a printed
+            // form's field would be, instead of running over its neighbours; it keeps its
+            // beginning in view. The whole text stays in a PDF's text for search and copy.
+            const QFontMetricsF medidas(f, p.device());
+            QRectF recorte;
+            if (item.ajustarTexto) {
+                if (medidas.boundingRect(r, banderas, item.texto).height() > r.height())
+                    recorte = r;
+            } else if (medidas.horizontalAdvance(item.texto) > r.width()) {
+                recorte = QRectF(r.left(), r.top() - r.height(), r.width(), 3 * r.height());
+                banderas = (banderas & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
+            }
+            if (recorte.isNull()) {
+                p.drawText(r, banderas, item.texto);
+            } else {
+                p.save();
+                p.setClipRect(recorte, Qt::IntersectClip);
+                p.drawText(r, banderas, item.texto);
+                p.restore();
+            }
             break;
         }
         case TipoDibujo::Imagen: {

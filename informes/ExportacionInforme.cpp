@@ -203,7 +203,7 @@ void ExportacionInforme::html(const DocumentoInforme &documento, const QString &
                     ".pagina{position:relative;background:#fff;margin:0 auto 5mm auto;"
                     "overflow:hidden;box-shadow:0 0 2mm #444}\n"
                     ".pagina svg{position:absolute;left:0;top:0}\n"
-                    ".pagina div{position:absolute;white-space:pre;overflow:visible}\n"
+                    ".pagina div{position:absolute;white-space:pre;overflow:hidden}\n"
                     "@media print{body{background:none;padding:0}.pagina{margin:0;box-shadow:none;"
                     "page-break-after:always}}\n"
                     "</style>\n</head>\n<body>\n")

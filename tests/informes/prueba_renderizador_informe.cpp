@@ -136,6 +136,27 @@ TEST_F(Renderizador, GruposConCabeceraPieYTotalesPropios)
     EXPECT_TRUE(t.contains(QStringLiteral("Página 1 de 1")));
 }
 
+TEST_F(Renderizador, CabeceraDeGrupoNuncaQuedaSolaAlPieDeLaPagina)
+{
+    // Families of 7 rows: group headers fall everywhere on the pages of 400 rows.
+    auto datos = datosListado(400, 7);
+    const DocumentoInforme d = componer(plantillaListado(true), *datos);
+    ASSERT_GT(d.numeroPaginas(), 5);
+    int cabecerasAlPie = 0, filas = 0;
+    for (const PaginaDocumento &pagina : d.paginas) {
+        const ItemDibujo *ultimo = nullptr;
+        for (const ItemDibujo &item : pagina.items) {
+            if (item.banda == TipoBanda::PiePagina) continue;
+            if (!ultimo || item.instancia > ultimo->instancia) ultimo = &item;
+            if (item.banda == TipoBanda::Detalle && item.indiceElemento == 0) ++filas;
+        }
+        ASSERT_NE(ultimo, nullptr);
+        if (ultimo->banda == TipoBanda::CabeceraGrupo) ++cabecerasAlPie;
+    }
+    EXPECT_EQ(cabecerasAlPie, 0);
+    EXPECT_EQ(filas, 400);
+}
+
 TEST_F(Renderizador, BandaQueNoCabeVaEnteraALaPaginaSiguiente)
 {
     // Detail bands of 50 mm; the page keeps 297 - 10 - 10 - 8 (footer) mm, less 8 for the page
@@ -258,6 +279,59 @@ TEST_F(Renderizador, UnEscanerLeeElCodigoDeBarrasDelPdfYDeLaImagen)
                   QStringLiteral("ART-0002"))
             << ppp << " ppp";
     }
+}
+
+TEST_F(Renderizador, TextoQueNoCabeSeCortaEnSuRecuadro)
+{
+    PlantillaInforme p;
+    const QString largo = QStringLiteral("Talleres Eléctricos Hermanos Ibáñez y Asociados, S.A.");
+    ElementoInforme ajustado = texto(0, 20, 30, largo);
+    ajustado.alto = 8; // two lines of the four it needs
+    ajustado.ajustarTexto = true;
+    ElementoInforme derecha = texto(0, 40, 30, largo);
+    derecha.alineacion = Alineacion::Derecha;
+    p.bandas.append(banda(TipoBanda::Titulo, 60, {texto(0, 0, 30, largo), ajustado, derecha}));
+    auto datos = datosListado(0);
+    const DocumentoInforme d = componer(p, *datos);
+    const QImage imagen = d.imagenPagina(0, 200);
+    const auto px = [](double mm) { return static_cast<int>(mm * 200 / 25.4); };
+    const auto tinta = [&](double x0, double x1, double y0, double y1) {
+        int n = 0;
+        for (int x = px(x0); x < px(x1); ++x)
+            for (int y = px(y0); y < px(y1); ++y)
+                if (qGray(imagen.pixel(x, y)) < 128) ++n;
+        return n;
+    };
+    // Margins of 10 mm: the boxes span x 10..40 mm.
+    EXPECT_GT(tinta(10, 40, 10, 15), 0);
+    EXPECT_EQ(tinta(40.5, 150, 10, 15), 0) << "una línea no invade lo que sigue";
+    EXPECT_GT(tinta(10, 40, 30, 38), 0);
+    EXPECT_EQ(tinta(10, 150, 38.5, 48), 0) << "un texto ajustado no baja de su recuadro";
+    EXPECT_GT(tinta(10, 20, 50, 55), 0) << "alineado a la derecha, se ve el principio";
+    EXPECT_EQ(tinta(40.5, 150, 50, 55), 0);
+}
+
+TEST(BocetoInforme, CadaBandaSinDatosConLosNombresDeSusCampos)
+{
+    PlantillaInforme p = plantillaListado(true);
+    const auto textos = [&p](int banda) {
+        QStringList t;
+        const DocumentoInforme d = RenderizadorInforme::boceto(p, banda);
+        EXPECT_EQ(d.numeroPaginas(), 1);
+        EXPECT_DOUBLE_EQ(d.anchoMm, 190);
+        EXPECT_DOUBLE_EQ(d.altoMm, p.bandas[banda].alto);
+        for (const ItemDibujo &i : d.paginas.value(0).items)
+            if (i.tipo == TipoDibujo::Texto) t.append(i.texto);
+        EXPECT_FALSE(d.imagenPagina(0, 96).isNull());
+        return t;
+    };
+    EXPECT_EQ(textos(0), (QStringList{QStringLiteral("[IBDSETEmpresa.NOMBRE]"),
+                                      QStringLiteral("Estado de artículos")}));
+    EXPECT_EQ(textos(3), (QStringList{QStringLiteral("Filas del grupo: [Cuenta]"),
+                                      QStringLiteral("Total grupo: [Suma IMPORTE]")}));
+    EXPECT_EQ(textos(4).first(), QStringLiteral("[CODIGO]"));
+    EXPECT_EQ(textos(6).first(), QStringLiteral("[Página n de m]"));
+    EXPECT_EQ(RenderizadorInforme::boceto(p, 7).numeroPaginas(), 0);
 }
 
 TEST_F(Renderizador, ImagenDeUnCampoBinarioSeDibuja)
