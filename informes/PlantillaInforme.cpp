@@ -448,6 +448,20 @@ QString PlantillaInforme::nombreElemento(TipoElemento tipo)
     return {};
 }
 
+QString PlantillaInforme::nombreExpresion(TipoExpresion tipo)
+{
+    switch (tipo) {
+    case TipoExpresion::Suma: return QStringLiteral("Suma");
+    case TipoExpresion::Cuenta: return QStringLiteral("Cuenta");
+    case TipoExpresion::NumeroPagina: return QStringLiteral("Página");
+    case TipoExpresion::TotalPaginas: return QStringLiteral("Total de páginas");
+    case TipoExpresion::PaginaDeTotal: return QStringLiteral("Página n de m");
+    case TipoExpresion::Fecha: return QStringLiteral("Fecha");
+    case TipoExpresion::FechaHora: return QStringLiteral("Fecha y hora");
+    }
+    return {};
+}
+
 PlantillaInforme PlantillaInforme::nueva()
 {
     PlantillaInforme p;

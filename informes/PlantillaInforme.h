@@ -149,6 +149,7 @@ public:
     // Spanish names of the kinds, for the designer and for messages.
     static QString nombreBanda(TipoBanda tipo);
     static QString nombreElemento(TipoElemento tipo);
+    static QString nombreExpresion(TipoExpresion tipo); // "Suma", "Página n de m", ...
 
     bool operator==(const PlantillaInforme &) const = default;
 };

@@ -23,8 +23,6 @@ namespace {
 
 // Rows fetched at a time when the detail dataset has not read them all yet.
 constexpr int kLoteFilas = 256;
-// Code 128 needs 10 modules of white on each side to be read.
-constexpr int kZonaSilencio = 10;
 
 // A running sum of one detail field: exact for NUMERIC fields, double for the rest.
 struct Suma
@@ -71,35 +69,6 @@ struct Pendiente
     TipoExpresion expresion;
     QString patron;
 };
-
-// The bars of a Code 128 and its text underneath, in the item's rectangle. A code the
-// symbology cannot carry still prints as text: the form stays usable.
-void anadirCodigoBarras(QVector<ItemDibujo> &items, const QString &codigo, ItemDibujo d)
-{
-    if (codigo.trimmed().isEmpty()) return;
-    // The human-readable line under the bars takes what the font needs, up to 40 %.
-    const double altoTexto = std::min(d.rect.height() * 0.4, d.fuente.puntos * 25.4 / 72 * 1.3);
-    ItemDibujo texto = d;
-    texto.tipo = TipoDibujo::Texto;
-    texto.texto = codigo;
-    texto.alineacion = Alineacion::Centro;
-    texto.rect = QRectF(d.rect.left(), d.rect.bottom() - altoTexto, d.rect.width(), altoTexto);
-
-    int modulos = 0;
-    const auto barras = SimboloCode128::barras(codigo, &modulos);
-    if (barras && modulos > 0) {
-        const double modulo = d.rect.width() / (modulos + 2 * kZonaSilencio);
-        const QRectF zona(d.rect.left() + kZonaSilencio * modulo, d.rect.top(), modulos * modulo,
-                          d.rect.height() - altoTexto);
-        d.tipo = TipoDibujo::Barras;
-        for (const QRectF &r : *barras)
-            d.barras.append(QRectF(zona.left() + r.left() * zona.width(),
-                                   zona.top() + r.top() * zona.height(), r.width() * zona.width(),
-                                   r.height() * zona.height()));
-        items.append(std::move(d));
-    }
-    items.append(std::move(texto));
-}
 
 class Composicion
 {
@@ -364,8 +333,10 @@ private:
     {
         const BandaInforme &b = m_p.bandas[indiceBanda];
         const int instancia = m_instancias++;
+        // Only a band taller than a page reaches past the footer: what lies beyond is left out.
+        const double fin = b.tipo == TipoBanda::PiePagina ? m_p.pagina.altoImpreso() : limiteInferior();
         for (int j = 0; j < b.elementos.size(); ++j)
-            dibujarElemento(b, indiceBanda, j, fila, instancia);
+            if (m_y + b.elementos[j].y < fin) dibujarElemento(b, indiceBanda, j, fila, instancia);
         m_y += b.alto;
     }
 
@@ -539,7 +510,7 @@ private:
 
     void codigoBarras(const QString &codigo, ItemDibujo d)
     {
-        anadirCodigoBarras(m_doc.paginas.back().items, codigo, std::move(d));
+        m_doc.paginas.back().items += SimboloCode128::dibujos(codigo, d);
     }
 
     void resolverPaginacion()
@@ -603,94 +574,6 @@ DocumentoInforme RenderizadorInforme::componer(const PlantillaInforme &plantilla
                                                const FuentesInforme &fuentes)
 {
     return RenderizadorInforme(plantilla, fuentes).componer();
-}
-
-DocumentoInforme RenderizadorInforme::boceto(const PlantillaInforme &plantilla, int indiceBanda)
-{
-    DocumentoInforme d;
-    d.titulo = plantilla.titulo;
-    d.plantilla = plantilla;
-    if (indiceBanda < 0 || indiceBanda >= plantilla.bandas.size()) return d;
-    const BandaInforme &b = plantilla.bandas[indiceBanda];
-    d.anchoMm = plantilla.pagina.anchoUtil();
-    d.altoMm = b.alto;
-    d.paginas.append(PaginaDocumento{});
-    QVector<ItemDibujo> &items = d.paginas[0].items;
-    for (int j = 0; j < b.elementos.size(); ++j) {
-        const ElementoInforme &e = b.elementos[j];
-        ItemDibujo i;
-        i.rect = QRectF(e.x, e.y, e.ancho, e.alto);
-        i.fuente = e.fuente;
-        i.alineacion = e.alineacion;
-        i.ajustarTexto = e.ajustarTexto;
-        i.color = e.color;
-        i.relleno = e.relleno;
-        i.grosor = e.grosor;
-        i.banda = b.tipo;
-        i.indiceBanda = indiceBanda;
-        i.indiceElemento = j;
-        i.instancia = 0;
-        i.dato = e.esDato();
-        const QString nombreCampo =
-            e.conjunto.isEmpty() ? e.campo : e.conjunto + QLatin1Char('.') + e.campo;
-        switch (e.tipo) {
-        case TipoElemento::Texto:
-            i.texto = e.texto;
-            items.append(i);
-            break;
-        case TipoElemento::Campo:
-            i.texto = QStringLiteral("[%1]").arg(nombreCampo);
-            items.append(i);
-            break;
-        case TipoElemento::Expresion: {
-            const QString valor = e.expresion == TipoExpresion::Suma
-                                      ? QStringLiteral("[Suma %1]").arg(e.campo)
-                                      : QStringLiteral("[%1]").arg(nombreExpresion(e.expresion));
-            i.texto = e.expresion == TipoExpresion::PaginaDeTotal && e.texto.isEmpty()
-                          ? valor
-                          : (e.texto.isEmpty() ? QStringLiteral("%1") : e.texto).arg(valor);
-            items.append(i);
-            break;
-        }
-        case TipoElemento::Imagen: {
-            ItemDibujo marco = i;
-            marco.tipo = TipoDibujo::Recuadro;
-            marco.relleno = QStringLiteral("#f2f2f2");
-            items.append(marco);
-            i.texto = QStringLiteral("[Imagen %1]").arg(nombreCampo);
-            i.alineacion = Alineacion::Centro;
-            items.append(i);
-            break;
-        }
-        case TipoElemento::CodigoBarras:
-            // Sample bars: the designer shows the size and place of the symbol, not its data.
-            anadirCodigoBarras(items, e.campo.isEmpty() ? e.texto : QStringLiteral("[%1]").arg(nombreCampo), i);
-            break;
-        case TipoElemento::Linea:
-            i.tipo = TipoDibujo::Linea;
-            items.append(i);
-            break;
-        case TipoElemento::Recuadro:
-            i.tipo = TipoDibujo::Recuadro;
-            items.append(i);
-            break;
-        }
-    }
-    return d;
-}
-
-QString RenderizadorInforme::nombreExpresion(TipoExpresion tipo)
-{
-    switch (tipo) {
-    case TipoExpresion::Suma: return QStringLiteral("Suma");
-    case TipoExpresion::Cuenta: return QStringLiteral("Cuenta");
-    case TipoExpresion::NumeroPagina: return QStringLiteral("Página");
-    case TipoExpresion::TotalPaginas: return QStringLiteral("Total de páginas");
-    case TipoExpresion::PaginaDeTotal: return QStringLiteral("Página n de m");
-    case TipoExpresion::Fecha: return QStringLiteral("Fecha");
-    case TipoExpresion::FechaHora: return QStringLiteral("Fecha y hora");
-    }
-    return {};
 }
 
 } // namespace rma

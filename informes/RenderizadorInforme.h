@@ -18,7 +18,8 @@ namespace rma {
 // the detail band; after the last row the footers of the open groups and the summary. The page
 // footer sits at the bottom of every page. A band that does not fit in what is left of a page
 // goes whole to the next page, and so does a group header with no room left under it for the
-// group's first row; a band taller than a whole page is drawn cut on a page of its own.
+// group's first row; a band taller than a whole page is placed alone on a page, its items
+// that start below the footer's top left out.
 //
 // Values: a field item shows the text its dataset gives for display (masks, decimals, fixed
 // texts of the dataset's field descriptors). In the detail band and in group bands a field of
@@ -52,17 +53,6 @@ public:
     // The same in one call.
     static DocumentoInforme componer(const PlantillaInforme &plantilla,
                                      const FuentesInforme &fuentes);
-
-    // One band as the designer shows it, without data: a one-page document the size of the
-    // band (the printable width by the band's height, items at their band positions), fields
-    // as "[CAMPO]" or "[CONJUNTO.CAMPO]", expressions as their pattern around "[Suma CAMPO]",
-    // "[Fecha]"..., pictures as a grey frame, barcodes as bars of their fixed text or field
-    // name. Draw it with dibujarPagina(p, 0, rectangle of the band on screen). An index out
-    // of range gives a document without pages.
-    static DocumentoInforme boceto(const PlantillaInforme &plantilla, int indiceBanda);
-
-    // The Spanish name of an expression kind ("Suma", "Página n de m", ...).
-    static QString nombreExpresion(TipoExpresion tipo);
 
 private:
     PlantillaInforme m_plantilla;

@@ -2,11 +2,15 @@
 
 #include <zint.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace rma {
 
 namespace {
+
+// Code 128 needs 10 modules of white on each side to be read.
+constexpr int kZonaSilencio = 10;
 
 struct BorrarSimbolo
 {
@@ -37,6 +41,38 @@ std::optional<QVector<QRectF>> SimboloCode128::barras(const QString &texto, int 
         rectangulos.append(QRectF(r->x / ancho, r->y / alto, r->width / ancho, r->height / alto));
     if (modulos) *modulos = simbolo->width;
     return rectangulos;
+}
+
+QVector<ItemDibujo> SimboloCode128::dibujos(const QString &codigo, const ItemDibujo &base)
+{
+    QVector<ItemDibujo> items;
+    if (codigo.trimmed().isEmpty()) return items;
+    // The human-readable line under the bars takes what the font needs, up to 40 %.
+    const double altoTexto =
+        std::min(base.rect.height() * 0.4, base.fuente.puntos * 25.4 / 72 * 1.3);
+    ItemDibujo texto = base;
+    texto.tipo = TipoDibujo::Texto;
+    texto.texto = codigo;
+    texto.alineacion = Alineacion::Centro;
+    texto.rect = QRectF(base.rect.left(), base.rect.bottom() - altoTexto, base.rect.width(),
+                        altoTexto);
+
+    int modulos = 0;
+    const auto rectangulos = barras(codigo, &modulos);
+    if (rectangulos && modulos > 0) {
+        const double modulo = base.rect.width() / (modulos + 2 * kZonaSilencio);
+        const QRectF zona(base.rect.left() + kZonaSilencio * modulo, base.rect.top(),
+                          modulos * modulo, base.rect.height() - altoTexto);
+        ItemDibujo d = base;
+        d.tipo = TipoDibujo::Barras;
+        for (const QRectF &r : *rectangulos)
+            d.barras.append(QRectF(zona.left() + r.left() * zona.width(),
+                                   zona.top() + r.top() * zona.height(), r.width() * zona.width(),
+                                   r.height() * zona.height()));
+        items.append(std::move(d));
+    }
+    items.append(std::move(texto));
+    return items;
 }
 
 } // namespace rma

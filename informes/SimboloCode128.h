@@ -1,5 +1,7 @@
 #pragma once
 
+#include "informes/DocumentoInforme.h"
+
 #include <QRectF>
 #include <QString>
 #include <QVector>
@@ -19,6 +21,11 @@ public:
     // modulos receives the symbol's width in modules (to keep the quiet zones scanners need:
     // 10 modules on each side).
     static std::optional<QVector<QRectF>> barras(const QString &texto, int *modulos = nullptr);
+
+    // What a barcode item prints in base.rect: the bars (keeping the quiet zones) and the code
+    // centred underneath in base.fuente. A code the symbology cannot carry gives the text
+    // alone, so the form stays usable; an empty code gives nothing.
+    static QVector<ItemDibujo> dibujos(const QString &codigo, const ItemDibujo &base);
 };
 
 } // namespace rma

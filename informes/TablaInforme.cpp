@@ -15,17 +15,7 @@ double solape(const ElementoInforme &a, const ElementoInforme &b)
 
 QString tituloPorDefecto(const ElementoInforme &e)
 {
-    if (!e.campo.isEmpty()) return e.campo;
-    switch (e.expresion) {
-    case TipoExpresion::Suma: return QStringLiteral("Suma");
-    case TipoExpresion::Cuenta: return QStringLiteral("Cuenta");
-    case TipoExpresion::NumeroPagina: return QStringLiteral("Página");
-    case TipoExpresion::TotalPaginas: return QStringLiteral("Páginas");
-    case TipoExpresion::PaginaDeTotal: return QStringLiteral("Página");
-    case TipoExpresion::Fecha: return QStringLiteral("Fecha");
-    case TipoExpresion::FechaHora: return QStringLiteral("Fecha y hora");
-    }
-    return {};
+    return e.campo.isEmpty() ? PlantillaInforme::nombreExpresion(e.expresion) : e.campo;
 }
 
 } // namespace

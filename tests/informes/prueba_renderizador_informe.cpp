@@ -7,6 +7,7 @@
 #include "data/OperacionAbortada.h"
 #include "data/Sentencia.h"
 #include "data/TbvIBQuery.h"
+#include "informes/BocetoInforme.h"
 #include "informes/ErrorPlantilla.h"
 #include "informes/ExportacionInforme.h"
 #include "informes/RenderizadorInforme.h"
@@ -180,6 +181,19 @@ TEST_F(Renderizador, BandaQueNoCabeVaEnteraALaPaginaSiguiente)
     EXPECT_EQ(codigos(paginas[2]).size(), 3);
     EXPECT_TRUE(paginas[2].contains(QStringLiteral("Página 3 de 3")));
     EXPECT_TRUE(paginas[2].contains(QStringLiteral("Líneas: 12")));
+
+    // A band taller than a page: alone on each page, what falls below the footer left out.
+    BandaInforme &detalle = *p.banda(TipoBanda::Detalle);
+    detalle.alto = 400;
+    detalle.elementos.append(texto(0, 350, 50, QStringLiteral("Fuera de la página")));
+    auto tres = datosListado(3);
+    const QStringList largas = pdf(componer(p, *tres), QStringLiteral("largas.pdf"));
+    ASSERT_EQ(largas.size(), 4); // three rows, then the summary
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(codigos(largas[i]), QStringList{QStringLiteral("ART-000%1").arg(i + 1)});
+        EXPECT_FALSE(largas[i].contains(QStringLiteral("Fuera de la página")));
+        EXPECT_TRUE(largas[i].contains(QStringLiteral("Página %1 de 4").arg(i + 1)));
+    }
 }
 
 TEST_F(Renderizador, ElProgresoSeAvisaYPuedeDetenerLaComposicion)
@@ -316,7 +330,7 @@ TEST(BocetoInforme, CadaBandaSinDatosConLosNombresDeSusCampos)
     PlantillaInforme p = plantillaListado(true);
     const auto textos = [&p](int banda) {
         QStringList t;
-        const DocumentoInforme d = RenderizadorInforme::boceto(p, banda);
+        const DocumentoInforme d = BocetoInforme::banda(p, banda);
         EXPECT_EQ(d.numeroPaginas(), 1);
         EXPECT_DOUBLE_EQ(d.anchoMm, 190);
         EXPECT_DOUBLE_EQ(d.altoMm, p.bandas[banda].alto);
@@ -331,7 +345,7 @@ TEST(BocetoInforme, CadaBandaSinDatosConLosNombresDeSusCampos)
                                       QStringLiteral("Total grupo: [Suma IMPORTE]")}));
     EXPECT_EQ(textos(4).first(), QStringLiteral("[CODIGO]"));
     EXPECT_EQ(textos(6).first(), QStringLiteral("[Página n de m]"));
-    EXPECT_EQ(RenderizadorInforme::boceto(p, 7).numeroPaginas(), 0);
+    EXPECT_EQ(BocetoInforme::banda(p, 7).numeroPaginas(), 0);
 }
 
 TEST_F(Renderizador, ImagenDeUnCampoBinarioSeDibuja)
