@@ -4,11 +4,16 @@
 //  - a one-page customer RMA form (company heading, barcode, customer box, 12 lines, totals,
 //    signature box) read from its stored text, laid out and drawn to an A4 preview image at
 //    screen resolution; goal 200 ms, the first time (fonts not yet loaded) and the median of 20.
-// Rows come from memory: fetching them from the embedded engine is another benchmark's matter
-// (about 10 ms for 5,000 rows) and would only blur the engine's figure.
+// The listing is measured twice: over rows in memory (the engine alone) and over a query of
+// a throw-away database on the embedded engine, opened, fetched in blocks while laying out,
+// and written (the figure the goal is about).
 //
 //   bench_informes [carpeta]   also leaves listado.pdf and formulario.png there to look at.
+#include "data/Conexion.h"
 #include "data/Proceso.h"
+#include "data/Sentencia.h"
+#include "data/TbvIBQuery.h"
+#include "data/Transaccion.h"
 #include "data/TbvRxMemoryData.h"
 #include "informes/ExportacionInforme.h"
 #include "informes/RenderizadorInforme.h"
@@ -233,6 +238,29 @@ PlantillaInforme plantillaFormulario()
     return p;
 }
 
+// The listing's rows in a new database: the same values as lineas().
+void crearTabla(Transaccion &t, int filas)
+{
+    Sentencia ddl(t);
+    ddl.preparar(QStringLiteral("CREATE TABLE LINEAS_INFORME (CODIGO VARCHAR(20), ARTICULO "
+                                "VARCHAR(60), SERIE VARCHAR(30), CANTIDAD INTEGER, IMPORTE "
+                                "NUMERIC(9,2), FECHA DATE)"));
+    ddl.ejecutar();
+    t.commitRetaining();
+    Sentencia ins(t);
+    ins.preparar(QStringLiteral("INSERT INTO LINEAS_INFORME VALUES (:C, :A, :S, :N, :I, :F)"));
+    for (int i = 1; i <= filas; ++i) {
+        ins.fijar(QStringLiteral("C"), QStringLiteral("ART-%1").arg(i, 5, 10, QLatin1Char('0')));
+        ins.fijar(QStringLiteral("A"), QStringLiteral("Monitor 24\" reacondicionado nº %1").arg(i));
+        ins.fijar(QStringLiteral("S"), QStringLiteral("SN%1").arg(i * 7919, 9, 10, QLatin1Char('0')));
+        ins.fijar(QStringLiteral("N"), i % 3 + 1);
+        ins.fijar(QStringLiteral("I"), (i * 137 % 100000) / 100.0);
+        ins.fijar(QStringLiteral("F"), QDate(2026, 1, 1).addDays(i % 300));
+        ins.ejecutar();
+    }
+    t.commitRetaining();
+}
+
 double segundos(QElapsedTimer &reloj)
 {
     return static_cast<double>(reloj.nsecsElapsed()) / 1e9;
@@ -292,12 +320,40 @@ int main(int argc, char **argv)
         reloj.restart();
         ExportacionInforme::pdf(listado, QDir(carpeta).filePath(QStringLiteral("listado.pdf")));
         const double pdf = segundos(reloj);
-        const bool listadoOk =
-            listado.numeroPaginas() >= kPaginasListado && componer + pdf <= kObjetivoListadoS;
-        std::printf("Listado de %d páginas (%d filas) a PDF:\n"
-                    "  componer %.2f s + PDF %.2f s = %.2f s (objetivo %.1f s) %s\n",
-                    listado.numeroPaginas(), datos->recuento(), componer, pdf, componer + pdf,
-                    kObjetivoListadoS, listadoOk ? "OK" : "POR DEBAJO DEL OBJETIVO");
+        std::printf("Listado de %d páginas (%d filas en memoria) a PDF:\n"
+                    "  componer %.2f s + PDF %.2f s = %.2f s\n",
+                    listado.numeroPaginas(), datos->recuento(), componer, pdf, componer + pdf);
+
+        // The same listing over a query of the embedded engine.
+        ParametrosConexion parametros;
+        parametros.baseDatos = QDir(temporal.path()).filePath(QStringLiteral("informes.fdb"));
+        parametros.usuario = QStringLiteral("SYSDBA");
+        parametros.clave = QStringLiteral("masterkey");
+        parametros.escrituraForzada = false;
+        Conexion conexion;
+        conexion.crearBaseDatos(parametros);
+        Transaccion transaccion(conexion);
+        crearTabla(transaccion, kFilasListado);
+        reloj.restart();
+        TbvIBQuery consulta(&transaccion);
+        consulta.SQL = QStringList{QStringLiteral("SELECT * FROM LINEAS_INFORME ORDER BY CODIGO")};
+        consulta.abrir();
+        fuentes.anadir(QStringLiteral("qInformesRMA"), &consulta, true);
+        const DocumentoInforme desdeBase = RenderizadorInforme::componer(plantillaListado(), fuentes);
+        const double componerBase = segundos(reloj);
+        reloj.restart();
+        ExportacionInforme::pdf(desdeBase, QDir(carpeta).filePath(QStringLiteral("listado_base.pdf")));
+        const double pdfBase = segundos(reloj);
+        const double totalBase = componerBase + pdfBase;
+        const bool listadoOk = desdeBase.numeroPaginas() >= kPaginasListado &&
+                               consulta.recuento() == kFilasListado && totalBase <= kObjetivoListadoS;
+        std::printf("Listado de %d páginas (%d filas de una consulta, motor embebido) a PDF:\n"
+                    "  abrir y componer %.2f s + PDF %.2f s = %.2f s (objetivo %.1f s) %s\n",
+                    desdeBase.numeroPaginas(), consulta.recuento(), componerBase, pdfBase,
+                    totalBase, kObjetivoListadoS, listadoOk ? "OK" : "POR DEBAJO DEL OBJETIVO");
+        consulta.cerrar();
+        transaccion.commit();
+        conexion.eliminarBaseDatos();
         cumple = formularioOk && listadoOk;
     } catch (const std::exception &e) {
         std::printf("fallo: %s\n", e.what());
