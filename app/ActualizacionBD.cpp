@@ -4,6 +4,7 @@
 #include "data/ErrorDataSet.h"
 #include "data/ScriptSql.h"
 #include "data/Sentencia.h"
+#include "informes/PlantillasEstandar.h"
 
 #include <QDebug>
 #include <QDir>
@@ -89,6 +90,32 @@ QStringList PasoActualizacion::sentencias() const
     return r;
 }
 
+QList<SentenciaConDatos> PasoActualizacion::todasLasSentencias() const
+{
+    QStringList texto = sentencias();
+    const QString registro = texto.takeLast();
+    QList<SentenciaConDatos> r;
+    for (const QString &sql : texto)
+        r.append({sql, {}});
+    if (sentenciasConDatos)
+        r.append(sentenciasConDatos());
+    r.append({registro, {}});
+    return r;
+}
+
+namespace {
+
+// The standard report templates, for every company that has none of a type.
+QList<SentenciaConDatos> plantillasEstandar()
+{
+    QList<SentenciaConDatos> r;
+    for (const InsercionPlantilla &i : PlantillasEstandar::inserciones())
+        r.append({i.sql, i.parametros});
+    return r;
+}
+
+} // namespace
+
 const QList<PasoActualizacion> &pasosActualizacion()
 {
     static const QList<PasoActualizacion> pasos = {
@@ -99,6 +126,7 @@ const QList<PasoActualizacion> &pasosActualizacion()
         {4, 1432123, QStringLiteral("Act. Bis. RMA FEB 2014")},
         {5, 1432128, QStringLiteral("Act. RMA OCT 2019")},
         {6, 1432129, QStringLiteral("Permisos RMA DIC 2026")},
+        {7, 1432130, QStringLiteral("Plantillas RMA DIC 2026"), &plantillasEstandar},
     };
     return pasos;
 }
@@ -167,7 +195,7 @@ ResultadoActualizacion ActualizacionBD::ActualizarBD()
         r.version = paso.version;
         if (!versiones.contains(paso.version)) {
             r.ejecutado = true;
-            const QStringList sentencias = paso.sentencias();
+            const QList<SentenciaConDatos> sentencias = paso.todasLasSentencias();
             // A column left narrow keeps the step unregistered, so the next start tries again.
             bool columnaPendiente = false;
             for (int i = 0; i < sentencias.size(); ++i) {
@@ -176,11 +204,11 @@ ResultadoActualizacion ActualizacionBD::ActualizarBD()
                     r.fallos.append(QStringLiteral("El paso no se registra: se repetirá en el próximo arranque."));
                     break;
                 }
-                const QString fallo = Actualizacion_BD(sentencias[i]);
+                const QString fallo = Actualizacion_BD(sentencias[i].sql, sentencias[i].parametros);
                 if (fallo.trimmed().isEmpty())
                     continue;
                 r.fallos.append(fallo);
-                if (comoCambioDominio(sentencias[i]))
+                if (comoCambioDominio(sentencias[i].sql))
                     columnaPendiente = true;
             }
             if (!r.fallos.isEmpty())
@@ -191,7 +219,7 @@ ResultadoActualizacion ActualizacionBD::ActualizarBD()
     return resultado;
 }
 
-QString ActualizacionBD::Actualizacion_BD(const QString &codigoSql)
+QString ActualizacionBD::Actualizacion_BD(const QString &codigoSql, const QVariantHash &parametros)
 {
     try {
         conectarSiHaceFalta();
@@ -199,6 +227,8 @@ QString ActualizacionBD::Actualizacion_BD(const QString &codigoSql)
         {
             Sentencia s(*m_transaccion);
             s.preparar(codigoSql);
+            for (auto it = parametros.cbegin(); it != parametros.cend(); ++it)
+                s.fijar(it.key(), it.value());
             s.ejecutar();
         }
         m_transaccion->commit();

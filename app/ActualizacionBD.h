@@ -7,9 +7,20 @@
 #include <QString>
 #include <QStringList>
 
+#include <QVariantHash>
+
+#include <functional>
 #include <memory>
 
 namespace rma {
+
+// A statement of a step whose values the program supplies (a template's definition cannot be
+// written into a script's text).
+struct SentenciaConDatos
+{
+    QString sql;
+    QVariantHash parametros;
+};
 
 // One numbered step of the module's database upgrade. Its statements are the script compiled
 // into the program (data/upgrade/paso<numero>.sql) followed by the statement that registers
@@ -20,12 +31,19 @@ struct PasoActualizacion
     int version = 0;
     QString nombre;
 
+    // Run after the script's statements and before the registration: the rows the step writes
+    // with values of the program (the standard report templates). Empty for most steps.
+    std::function<QList<SentenciaConDatos>()> sentenciasConDatos;
+
     QString ficheroRegistro() const; // "Actualizacion_RMA_<numero>.log"
-    QStringList sentencias() const;  // in the order they run, the registration last
+    QStringList sentencias() const;  // the script's, in the order they run, the registration last
     QString sentenciaRegistro() const;
+    // Everything the step runs, in order: the script's statements, those with values, the
+    // registration.
+    QList<SentenciaConDatos> todasLasSentencias() const;
 };
 
-// The six steps, in the order they run.
+// The steps, in the order they run.
 const QList<PasoActualizacion> &pasosActualizacion();
 
 // What one run did, step by step (for start-up's trace and for the tests).
@@ -71,7 +89,7 @@ public:
     ResultadoActualizacion ActualizarBD();
 
     // Runs one statement: empty on success, otherwise the engine's text, CR LF, the statement.
-    QString Actualizacion_BD(const QString &codigoSql);
+    QString Actualizacion_BD(const QString &codigoSql, const QVariantHash &parametros = {});
 
     // The versions BDNV holds.
     QList<int> versionesRegistradas();
