@@ -2,8 +2,11 @@
 
 #include "EntornoPlantillas.h"
 
+#include "data/Mensajes.h"
 #include "data/TbvRxMemoryData.h"
 #include "informes/ErrorPlantilla.h"
+#include "informes/PlantillasEstandar.h"
+#include "informes/RenderizadorInforme.h"
 
 #include <memory>
 #include <vector>
@@ -110,4 +113,48 @@ TEST_F(ConjuntosPlantillas, TipoFueraDeLasTablasPideElegirUnTipo)
                                                       "Debe seleccionar un tipo de Listado ..."));
     EXPECT_TRUE(salidas.isEmpty());
     EXPECT_TRUE(informes().fuentesActuales(ClasePlantilla::Listado).vacia());
+}
+
+// The standard templates of the types whose datasets the modules offer today print over them:
+// every dataset and field they name is there, and the RMA on screen is what they show.
+TEST_F(ConjuntosPlantillas, LasPlantillasEstandarSeImprimenConLosConjuntosDelPrograma)
+{
+    ejecutar(QStringLiteral("INSERT INTO CABECERARMACLIENTES (IDCABRMA, EMPRESA, SERIE, NUMERO, RMAASIGNADO, "
+                            "CLIENTE, NOMBRE, ALMACEN, FECHAALTA, FECHALIMITE) "
+                            "VALUES (40, 3, 10, 7, 'A-7', 100, 'Taller Propio', 1, 'NOW', 'NOW')"));
+    ejecutar(QStringLiteral("INSERT INTO LINEASRMACLIENTES (IDLINRMA, CABRMA, LINEA, ARTICULOENTRADA, "
+                            "NOMBREARTICULO, FACTURAR) VALUES (41, 40, 1, 50, 'Pantalla 24 pulgadas', 12.5)"));
+    ejecutar(QStringLiteral("INSERT INTO HISTORIAL_RMA (IDHISTORIAL_RMA, ID_USUARIO, ID_CABRMA, TIPOACCION, "
+                            "FECHA, TABLA, NOTAS) VALUES (1, 7, 40, 'A', 'NOW', 'CABECERARMACLIENTES', "
+                            "'Alta del RMA')"));
+    modulos->datosRMAClientes->abrirRMA(40);
+    struct Caso
+    {
+        ClasePlantilla clase;
+        int tipo;
+        const char *esperado;
+    };
+    const Caso casos[] = {{ClasePlantilla::Formulario, 4700, "Pantalla 24 pulgadas"},
+                          {ClasePlantilla::Listado, 4650, "Taller Propio"},
+                          {ClasePlantilla::Listado, 4652, "Alta del RMA"}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.tipo);
+        const PlantillaEstandar *p = PlantillasEstandar::buscar(c.clase, c.tipo);
+        ASSERT_TRUE(p);
+        const FuentesInforme &fuentes = informes().PrepararConjuntos(c.clase, c.tipo);
+        DocumentoInforme documento;
+        try {
+            documento = RenderizadorInforme::componer(PlantillaInforme::desdeBytes(p->definicion()), fuentes);
+        } catch (const std::exception &e) {
+            FAIL() << textoDeError(e).toStdString();
+        }
+        ASSERT_EQ(documento.numeroPaginas(), 1);
+        QStringList textos;
+        for (const ItemDibujo &i : documento.paginas[0].items)
+            textos.append(i.texto);
+        EXPECT_TRUE(textos.contains(QString::fromUtf8(c.esperado))) << qPrintable(textos.join(QLatin1Char('|')));
+        EXPECT_TRUE(textos.contains(QStringLiteral("Electrónica Núñez")));
+        if (c.clase == ClasePlantilla::Formulario)
+            EXPECT_TRUE(textos.contains(QStringLiteral("A-7")));
+    }
 }
