@@ -272,6 +272,17 @@ TEST_F(Renderizador, UnEscanerLeeElCodigoDeBarrasDelPdfYDeLaImagen)
     EXPECT_TRUE(texto.contains(QStringLiteral("Distribuciones Ñandú, S.L.")));
     EXPECT_TRUE(texto.contains(QStringLiteral("B12345678")));
     EXPECT_TRUE(texto.contains(QStringLiteral("ART-0002")));
+    // Every font is embedded, so the PDF reads the same on a machine without DejaVu.
+    if (hayHerramienta(QStringLiteral("pdffonts"))) {
+        const QStringList fuentes =
+            ejecutarHerramienta(QStringLiteral("/usr/bin/pdffonts"), {rutaPdf})
+                .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                .mid(2);
+        ASSERT_FALSE(fuentes.isEmpty());
+        for (const QString &f : fuentes)
+            EXPECT_TRUE(f.contains(QRegularExpression(QStringLiteral("\\byes\\s+(yes|no)\\s+(yes|no)"))))
+                << f.toStdString();
+    }
 
     ejecutarHerramienta(QStringLiteral("/usr/bin/pdftoppm"),
                         {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-png"),
