@@ -146,4 +146,18 @@ QImage DocumentoInforme::imagenPagina(int indice, double puntosPorPulgada) const
     return imagen;
 }
 
+QVector<DocumentoInforme::Coincidencia> DocumentoInforme::buscar(const QString &texto,
+                                                                Qt::CaseSensitivity mayusculas) const
+{
+    QVector<Coincidencia> r;
+    if (texto.isEmpty()) return r;
+    for (int p = 0; p < numeroPaginas(); ++p) {
+        const auto &items = paginas[p].items;
+        for (int i = 0; i < items.size(); ++i)
+            if (items[i].tipo == TipoDibujo::Texto && items[i].texto.contains(texto, mayusculas))
+                r.append(Coincidencia{p, i, items[i].rect});
+    }
+    return r;
+}
+
 } // namespace rma

@@ -81,6 +81,17 @@ public:
 
     // The page as an image at that resolution, on white (a preview page or a thumbnail).
     QImage imagenPagina(int indice, double puntosPorPulgada = 96) const;
+
+    // Where a text appears (the preview's search): every text item containing it, page by
+    // page in reading order of the items as placed. An empty text finds nothing.
+    struct Coincidencia
+    {
+        int pagina;
+        int item; // index in that page's items
+        QRectF rect;
+    };
+    QVector<Coincidencia> buscar(const QString &texto,
+                                 Qt::CaseSensitivity mayusculas = Qt::CaseInsensitive) const;
 };
 
 } // namespace rma

@@ -4,6 +4,7 @@
 
 #include "informes/ErrorPlantilla.h"
 #include "informes/ExportacionInforme.h"
+#include "informes/InformePreparado.h"
 #include "informes/RenderizadorInforme.h"
 
 #include <QRegularExpression>
@@ -185,6 +186,64 @@ TEST_F(Exportacion, ElFormatoSeEligePorLaExtensionYUnFalloNoDejaFicheroAMedias)
         EXPECT_GT(QFileInfo(bueno).size(), 100);
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 6) << "sin temporales olvidados";
+}
+
+// A report saved in the program's own format and opened again exports the same files, and can
+// be searched; what is not such a file is refused with its message.
+TEST_F(Exportacion, InformeGuardadoSeAbreIgualYSeRechazaDanado)
+{
+    const QString qrp = ruta("informe.qrp");
+    InformePreparado::aFichero(documento, qrp);
+    const DocumentoInforme leido = InformePreparado::desdeFichero(qrp);
+    ASSERT_EQ(leido.numeroPaginas(), documento.numeroPaginas());
+    EXPECT_EQ(leido.titulo, documento.titulo);
+    EXPECT_TRUE(leido.plantilla == documento.plantilla);
+    for (const auto formato : {ExportacionInforme::Formato::Csv, ExportacionInforme::Formato::Texto,
+                               ExportacionInforme::Formato::Html, ExportacionInforme::Formato::Rtf}) {
+        const QString ext = ExportacionInforme::extension(formato);
+        ExportacionInforme::exportar(documento, formato, dir.filePath(QStringLiteral("a.") + ext));
+        ExportacionInforme::exportar(leido, formato, dir.filePath(QStringLiteral("b.") + ext));
+        EXPECT_EQ(leerFichero(dir.filePath(QStringLiteral("a.") + ext)),
+                  leerFichero(dir.filePath(QStringLiteral("b.") + ext)))
+            << ext.toStdString();
+    }
+    EXPECT_EQ(InformePreparado::aBytes(leido), InformePreparado::aBytes(documento));
+    EXPECT_EQ(leido.imagenPagina(1, 50), documento.imagenPagina(1, 50));
+
+    const auto encontradas = leido.buscar(QStringLiteral("art-0060"));
+    ASSERT_EQ(encontradas.size(), 1);
+    EXPECT_EQ(encontradas[0].pagina, 1);
+    EXPECT_EQ(leido.paginas[1].items[encontradas[0].item].texto, QStringLiteral("ART-0060"));
+    EXPECT_TRUE(leido.buscar(QStringLiteral("art-0060"), Qt::CaseSensitive).isEmpty());
+    EXPECT_EQ(leido.buscar(QStringLiteral("Página")).size(), 2);
+
+    const QByteArray bytes = leerFichero(qrp);
+    QByteArray futura = bytes;
+    futura.replace("\"version\":1", "\"version\":7");
+    const struct
+    {
+        const char *nombre;
+        QByteArray bytes;
+        QString mensaje;
+    } casos[] = {
+        {"cortado", bytes.left(bytes.size() / 3),
+         QStringLiteral("El informe guardado no se puede leer: no es un texto JSON válido")},
+        {"una plantilla", plantillaListado(false).aBytes(),
+         QStringLiteral("El informe guardado no se puede leer: no es un informe guardado por "
+                        "este programa.")},
+        {"versión posterior", futura,
+         QStringLiteral("El informe guardado es de una versión posterior (7) que este programa "
+                        "no conoce.")},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        try {
+            InformePreparado::desdeBytes(c.bytes);
+            ADD_FAILURE() << "se leyó";
+        } catch (const ErrorPlantilla &e) {
+            EXPECT_TRUE(e.texto().startsWith(c.mensaje)) << e.texto().toStdString();
+        }
+    }
 }
 
 } // namespace
