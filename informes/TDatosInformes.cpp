@@ -136,9 +136,10 @@ QList<OpcionPlantilla> TDatosInformes::PlantillasParaCopiar(ClasePlantilla clase
 {
     const TablaPlantillas &t = TablaPlantillas::de(clase);
     Sentencia s(m_transaccion);
+    // A template without a definition has nothing to copy: it is not offered.
     s.preparar(QStringLiteral("SELECT %1, NOMBRE FROM %2 WHERE (%3 = :ParTipo) AND (%4 = :ParEmpresa) "
-                              "AND (%1 <> :ParExcluido) ORDER BY NOMBRE")
-                   .arg(t.campoId, t.tabla, t.campoTipo, t.campoEmpresa));
+                              "AND (%1 <> :ParExcluido) AND (OCTET_LENGTH(%5) > 0) ORDER BY NOMBRE")
+                   .arg(t.campoId, t.tabla, t.campoTipo, t.campoEmpresa, t.campoPlantilla));
     s.fijar(QStringLiteral("ParTipo"), tipo);
     s.fijar(QStringLiteral("ParEmpresa"), contexto().IdEmpresa);
     s.fijar(QStringLiteral("ParExcluido"), idExcluido);

@@ -133,8 +133,8 @@ public:
     // The datasets of the type made ready (see RegistroConjuntosInforme); they become the
     // current ones of the kind. Throws for a type outside the tables.
     const FuentesInforme &PrepararConjuntos(ClasePlantilla clase, int tipo);
-    // The templates of the type and working company other than the one with that id (0: none),
-    // by name: what the copy dialog offers.
+    // The templates of the type and working company other than the one with that id (0: none)
+    // that have a definition, by name: what the copy dialog offers.
     QList<OpcionPlantilla> PlantillasParaCopiar(ClasePlantilla clase, int tipo, int idExcluido);
     // The stored definition of a template; empty when it has none or does not exist.
     QByteArray LeerDefinicion(ClasePlantilla clase, int id);

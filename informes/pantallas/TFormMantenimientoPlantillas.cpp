@@ -179,6 +179,7 @@ QWidget *TFormMantenimientoPlantillas::construirIzquierda()
     rejillaTipos = nuevaRejilla(QStringLiteral("RejillaTipos"),
                                 {QStringLiteral("Tipo"), QStringLiteral("Nombre"), QStringLiteral("Plantillas")});
     rejillaTipos->setAccessibleName(QStringLiteral("Tipos"));
+    rejillaTipos->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     etiquetaTipos->setBuddy(rejillaTipos);
     etiquetaPlantillas = new QLabel;
     etiquetaPlantillas->setObjectName(QStringLiteral("LabelPlantillasTipo"));
@@ -288,7 +289,7 @@ void TFormMantenimientoPlantillas::llenarTipos(int tipoElegido)
         if (f.tipo == tipoElegido)
             elegida = i;
     }
-    rejillaTipos->resizeColumnsToContents();
+    rejillaTipos->resizeColumnToContents(0);
     rejillaTipos->setCurrentCell(elegida, 0);
     m_llenando = false;
     llenarPlantillas();
@@ -376,6 +377,9 @@ void TFormMantenimientoPlantillas::actualizarBotones()
     editObservaciones->setEnabled(hayFila);
     botonObservaciones->setEnabled(hayFila);
     etiquetaResumen->setText(hayFila ? resumen() : QString());
+    // Long notes show from their beginning, not from where the cursor was left.
+    if (!editObservaciones->hasFocus())
+        editObservaciones->setCursorPosition(0);
 }
 
 QString TFormMantenimientoPlantillas::resumen() const
@@ -433,6 +437,8 @@ void TFormMantenimientoPlantillas::nuevo()
                 dialogo = std::make_unique<TFormNuevoListado>(m_reglas, tipo, this);
         }))
         return;
+    // The new row is on the right while the dialog asks for its name.
+    actualizarBotones();
     const int resultado = DialogosPlantillas::ejecutar(*dialogo);
     dialogo.reset();
     if (resultado == QDialog::Accepted)

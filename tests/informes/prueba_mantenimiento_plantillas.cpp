@@ -170,8 +170,8 @@ TEST_F(Plantillas, NuevaPlantillaCopiadaDeOtraSeGrabaConSusMarcas)
     EXPECT_EQ(m.idActual(), 101);
 }
 
-// The copy dialog offers the company's other templates of the type: nothing when the current
-// template is the only one. Copying over a definition asks first.
+// The copy dialog offers the company's other templates of the type that have a definition:
+// nothing when the current template is the only one. Copying over a definition asks first.
 TEST_F(Plantillas, CopiarOfreceLasOtrasPlantillasDelTipoYPreguntaAntesDeSobreescribir)
 {
     formulario(1, QStringLiteral("Hoja RMA"), 4700);
@@ -186,6 +186,9 @@ TEST_F(Plantillas, CopiarOfreceLasOtrasPlantillasDelTipoYPreguntaAntesDeSobreesc
     EXPECT_TRUE(opcionesOfrecidas[0].isEmpty());
 
     formulario(4, QStringLiteral("Hoja RMA grande"), 4700);
+    // One without a definition has nothing to copy.
+    ejecutar(QStringLiteral("INSERT INTO FORMULARIOS (IDFORMULARIOS, NOMBRE, FORMULARIO, TIPOFORMULARIO, "
+                            "EMPRESA) VALUES (5, 'Sin diseño', '', 4700, 3)"));
     m.abrir();
     ASSERT_TRUE(m.localizar(1));
     plantillaElegida = 4;
