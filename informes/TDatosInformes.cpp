@@ -3,6 +3,7 @@
 #include "contexto/ContextoTrabajo.h"
 #include "data/ErrorDataSet.h"
 #include "data/Sentencia.h"
+#include "informes/ExportacionInforme.h"
 #include "informes/RegistroConjuntosInforme.h"
 
 #include <QDateTime>
@@ -172,9 +173,7 @@ const FuentesInforme &TDatosInformes::PrepararConjuntos(ClasePlantilla clase, in
 
 QString TDatosInformes::FiltrosExportacion()
 {
-    return QStringLiteral("Documento PDF (*.pdf);;Página HTML (*.htm *.html);;Hoja de cálculo (*.xlsx);;"
-                          "Texto enriquecido (*.rtf);;Valores separados por comas (*.csv);;"
-                          "Texto (*.txt)");
+    return ExportacionInforme::filtros();
 }
 
 QString TDatosInformes::FiltroPlantillas()

@@ -152,11 +152,16 @@ bool TDatosInformes::Editar(ClasePlantilla clase, Campo &plantilla, int tipo)
         MostrarAvisoSimple(TextosPlantillas::noDisponible(QStringLiteral("El diseñador de informes")));
         return false;
     }
+    try {
+        // The designer gets a definition it can open, or none at all.
+        (void)PlantillaInforme::desdeBytes(bytes);
+    } catch (...) {
+        informar(t.errorCargaDisenador, std::current_exception());
+        return false;
+    }
     const FuentesInforme *fuentes = nullptr;
     try {
         fuentes = &PrepararConjuntos(clase, tipo);
-        // The designer gets a definition it can open, or none at all.
-        (void)PlantillaInforme::desdeBytes(bytes);
     } catch (...) {
         informar(t.errorEdicion, std::current_exception());
         return false;

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QKeyEvent>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QToolButton>
@@ -248,7 +249,17 @@ QWidget *TFormMantenimientoPlantillas::construirDerecha()
     rejilla->addWidget(etiquetaResumen, 2, 0, 1, 3);
     rejilla->setColumnStretch(1, 1);
     rejilla->setRowStretch(3, 1);
-    return caja;
+
+    // A type without templates shows no other type's template beside its empty list.
+    paginasDerecha = new QStackedWidget;
+    paginasDerecha->setObjectName(QStringLiteral("PaginasPlantilla"));
+    paginasDerecha->addWidget(caja);
+    auto *vacia = new QLabel(QStringLiteral("No hay plantillas de este tipo.\nPulse Nuevo para crear la primera."));
+    vacia->setObjectName(QStringLiteral("LabelSinPlantillas"));
+    vacia->setAlignment(Qt::AlignCenter);
+    vacia->setWordWrap(true);
+    paginasDerecha->addWidget(vacia);
+    return paginasDerecha;
 }
 
 // ------------------------------------------------------------------------------ lists
@@ -366,7 +377,8 @@ void TFormMantenimientoPlantillas::releer()
 void TFormMantenimientoPlantillas::actualizarBotones()
 {
     const bool cambios = m_reglas.hayCambios();
-    const bool hayFila = m_reglas.idActual() > 0 || cambios;
+    const bool hayFila = (rejillaPlantillas->rowCount() > 0 && m_reglas.idActual() > 0) || cambios;
+    paginasDerecha->setCurrentIndex(hayFila ? 0 : 1);
     botonAceptar->setEnabled(cambios);
     botonCancelar->setEnabled(cambios);
     botonNuevo->setEnabled(!cambios && tipoSeleccionado() > 0);

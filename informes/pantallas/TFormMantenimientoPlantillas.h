@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QLabel;
+class QStackedWidget;
 class QTabBar;
 class QTableWidget;
 class QToolButton;
@@ -50,6 +51,7 @@ public:
     TbvDBEdit *editObservaciones = nullptr;
     QToolButton *botonObservaciones = nullptr;
     QLabel *etiquetaResumen = nullptr; // type, paper and bands of the definition
+    QStackedWidget *paginasDerecha = nullptr; // the template, or "no templates of this type"
     TbvBoton *botonNuevo = nullptr;
     TbvBoton *botonBorrar = nullptr;
     TbvBoton *botonVer = nullptr;

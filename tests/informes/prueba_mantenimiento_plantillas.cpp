@@ -363,4 +363,15 @@ TEST_F(Plantillas, EditarGuardaLoQueElDisenadorDevuelve)
     disenoGuardado.reset();
     EXPECT_FALSE(m.editarPlantilla());
     EXPECT_FALSE(m.hayCambios());
+
+    // A stored definition this program cannot read does not reach the designer.
+    ejecutar(QStringLiteral("INSERT INTO LISTADOS (IDLISTADOS, NOMBRE, LISTADO, TIPOLISTADO, PRIVADO, "
+                            "GRUPOEMPRESAS) VALUES (2, 'Antiguo', 'QRDESIGN 2.0', 4652, 0, 3)"));
+    m.abrir();
+    ASSERT_TRUE(m.localizar(2));
+    salidas.clear();
+    EXPECT_FALSE(m.editarPlantilla());
+    EXPECT_TRUE(mensajes.ultimo().texto.startsWith(QStringLiteral("Error en la carga del listado ...\r\n")))
+        << qPrintable(mensajes.ultimo().texto);
+    EXPECT_TRUE(salidas.isEmpty());
 }

@@ -23,6 +23,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
@@ -249,7 +250,17 @@ TEST_F(PantallasPlantillas, NuevoSinNombreNoAbreElDialogoDeFicheros)
     p->pestanas->setCurrentIndex(1);
     QApplication::processEvents();
     ASSERT_GE(p->rejillaTipos->rowCount(), 3); // 4650, 4651 and 4652 of the tab
-    p->rejillaTipos->setCurrentCell(2, 0);     // 4652
+    // 4651 has no template yet: no other type's template is shown beside its empty list.
+    p->rejillaTipos->setCurrentCell(1, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(p->tipoSeleccionado(), 4651);
+    EXPECT_EQ(p->rejillaPlantillas->rowCount(), 0);
+    EXPECT_EQ(p->paginasDerecha->currentIndex(), 1);
+    EXPECT_TRUE(p->botonNuevo->isEnabled());
+    EXPECT_FALSE(p->botonBorrar->isEnabled());
+    p->rejillaTipos->setCurrentCell(2, 0); // 4652
+    QApplication::processEvents();
+    EXPECT_EQ(p->paginasDerecha->currentIndex(), 0);
     QApplication::processEvents();
     EXPECT_EQ(columna(p->rejillaPlantillas, 0), QStringList{QStringLiteral("Historial de cambios")});
 
