@@ -111,20 +111,23 @@ void TFormMantenimientoPlantillas::construir()
     divisor->setStretchFactor(1, 2);
     capa->addWidget(divisor, 1);
 
+    // The mnemonics leave out the letters of the main window's menu bar (P, C, I, U, R, V, S),
+    // which would take them first while the screen is hosted there; the lists and the notes
+    // are reached with Tab.
     auto *botones = new QHBoxLayout;
-    botonNuevo = boton("BotonNuevo", QStringLiteral(" &Nuevo"), t.pistaNuevo);
+    botonNuevo = boton("BotonNuevo", QStringLiteral(" Nuev&o"), t.pistaNuevo);
     botonBorrar = boton("BotonBorrar", QStringLiteral(" &Borrar"), t.pistaBorrar);
-    botonVer = boton("BotonVerPlantilla", QStringLiteral("&Ver Plantilla"),
+    botonVer = boton("BotonVerPlantilla", QStringLiteral("Ver Plan&tilla"),
                      QStringLiteral("Vista previa de la plantilla"));
-    botonEditar = boton("BotonEditarPlantilla", QStringLiteral("&Editar plantilla"),
+    botonEditar = boton("BotonEditarPlantilla", QStringLiteral("E&ditar plantilla"),
                         QStringLiteral("Abre la plantilla en el diseñador"));
     botonExportar = boton("BotonExportar", QStringLiteral(" E&xportar"),
                           QStringLiteral("Guarda la plantilla en un fichero"));
-    botonImportar = boton("BotonImportar", QStringLiteral(" &Importar"),
+    botonImportar = boton("BotonImportar", QStringLiteral(" I&mportar"),
                           QStringLiteral("Carga la plantilla de un fichero"));
     botonAceptar = boton("BotonAceptar", QStringLiteral("&Aceptar"), QStringLiteral("Validar cambios"));
-    botonCancelar = boton("BotonCancelar", QStringLiteral("&Cancelar"), QStringLiteral("Cancelar cambios"));
-    botonSalir = boton("BotonSalir", QStringLiteral("&Salir"), QStringLiteral("Cierra la ventana"));
+    botonCancelar = boton("BotonCancelar", QStringLiteral("Ca&ncelar"), QStringLiteral("Cancelar cambios"));
+    botonSalir = boton("BotonSalir", QStringLiteral("Sa&lir"), QStringLiteral("Cierra la ventana"));
     botonAyuda = new BotonAyuda;
     for (QWidget *w : std::initializer_list<QWidget *>{botonNuevo, botonBorrar, botonVer, botonEditar,
                                                        botonExportar, botonImportar})
@@ -176,7 +179,7 @@ QWidget *TFormMantenimientoPlantillas::construirIzquierda()
     pestanas->setObjectName(QStringLiteral("PestanasTipos"));
     for (const PestanaPlantillas &p : TiposPlantilla::pestanas(m_reglas.clase()))
         pestanas->addTab(p.titulo);
-    auto *etiquetaTipos = new QLabel(QStringLiteral("&Tipos"));
+    auto *etiquetaTipos = new QLabel(QStringLiteral("Tipos"));
     rejillaTipos = nuevaRejilla(QStringLiteral("RejillaTipos"),
                                 {QStringLiteral("Tipo"), QStringLiteral("Nombre"), QStringLiteral("Plantillas")});
     rejillaTipos->setAccessibleName(QStringLiteral("Tipos"));
@@ -217,7 +220,7 @@ QWidget *TFormMantenimientoPlantillas::construirDerecha()
     editNombre->enlazar(&ds, QStringLiteral("NOMBRE"));
     editNombre->setMaxLength(35);
     editNombre->setToolTip(TextosPlantillas::pistaNombre());
-    auto *etiquetaNombre = new QLabel(QStringLiteral("N&ombre"));
+    auto *etiquetaNombre = new QLabel(QStringLiteral("Nombr&e"));
     etiquetaNombre->setBuddy(editNombre);
     editNombre->setEtiqueta1(etiquetaNombre);
     editObservaciones = new TbvDBEdit;
@@ -225,7 +228,7 @@ QWidget *TFormMantenimientoPlantillas::construirDerecha()
     editObservaciones->enlazar(&ds, QStringLiteral("OBSERVACIONES"));
     editObservaciones->setMaxLength(1024);
     editObservaciones->setToolTip(QStringLiteral("Doble clic o el botón para editar las observaciones"));
-    auto *etiquetaObs = new QLabel(QStringLiteral("Obse&rvaciones"));
+    auto *etiquetaObs = new QLabel(QStringLiteral("Observaciones"));
     etiquetaObs->setBuddy(editObservaciones);
     editObservaciones->setEtiqueta1(etiquetaObs);
     botonObservaciones = new QToolButton;
@@ -309,7 +312,7 @@ void TFormMantenimientoPlantillas::llenarTipos(int tipoElegido)
 void TFormMantenimientoPlantillas::llenarPlantillas(int idElegido)
 {
     const int tipo = tipoSeleccionado();
-    etiquetaPlantillas->setText(QLatin1Char('&') + m_reglas.textos().etiquetaPlantillasTipo
+    etiquetaPlantillas->setText(m_reglas.textos().etiquetaPlantillasTipo
                                 + (tipo > 0 ? TiposPlantilla::nombre(m_reglas.clase(), tipo) : QString()));
     QList<FilaPlantilla> filas;
     if (tipo > 0 && !ejecutarInformando([&] { filas = m_reglas.plantillasDeTipo(tipo); }))

@@ -22,6 +22,8 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMenuBar>
+#include <QSet>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -156,6 +158,12 @@ protected:
         QTest::keyClick(foco ? foco : ventana, tecla, Qt::AltModifier);
         QTest::qWait(250);
     }
+    // The letter after "&" in a caption, upper-cased; a null character when there is none.
+    static QChar mnemonico(const QString &texto)
+    {
+        const int i = static_cast<int>(texto.indexOf(QLatin1Char('&')));
+        return i >= 0 && i + 1 < texto.size() ? texto.at(i + 1).toUpper() : QChar();
+    }
     static void teclear(QWidget *w, const QString &texto)
     {
         w->setFocus();
@@ -189,6 +197,26 @@ TEST_F(PantallasPlantillas, FormulariosNuevoCopiadoDeOtroYListas)
     EXPECT_EQ(p->botonAceptar->toolTip(), QStringLiteral("Validar cambios"));
     EXPECT_EQ(p->botonCancelar->toolTip(), QStringLiteral("Cancelar cambios"));
     EXPECT_EQ(p->editNombre->toolTip(), QStringLiteral("Este campo no puede ser nulo,\r\nTeclee un nombre y pulse INTRO"));
+    // Its mnemonics work inside the main window: none is a letter of the menu bar (which would
+    // take it first), none repeats.
+    QSet<QChar> barra;
+    for (QAction *a : ventana->menuBar()->actions())
+        barra.insert(mnemonico(a->text()));
+    QSet<QChar> propias;
+    QStringList textos;
+    for (QAbstractButton *b : p->findChildren<QAbstractButton *>())
+        textos.append(b->text());
+    for (QLabel *l : p->findChildren<QLabel *>())
+        textos.append(l->text());
+    for (const QString &t : textos) {
+        const QChar m = mnemonico(t);
+        if (m.isNull())
+            continue;
+        EXPECT_FALSE(barra.contains(m)) << qPrintable(t);
+        EXPECT_FALSE(propias.contains(m)) << qPrintable(t);
+        propias.insert(m);
+    }
+    EXPECT_GE(propias.size(), 9);
     ASSERT_EQ(p->pestanas->count(), 2);
     EXPECT_EQ(p->pestanas->tabText(0), QStringLiteral("RMA Proveedores"));
     EXPECT_EQ(p->pestanas->tabText(1), QStringLiteral("RMA Clientes"));
@@ -197,7 +225,7 @@ TEST_F(PantallasPlantillas, FormulariosNuevoCopiadoDeOtroYListas)
     QApplication::processEvents();
     EXPECT_EQ(columna(p->rejillaTipos, 0), QStringList{QStringLiteral("4700")});
     EXPECT_EQ(columna(p->rejillaTipos, 2), QStringList{QStringLiteral("2")});
-    EXPECT_EQ(p->etiquetaPlantillas->text(), QStringLiteral("&Formularios del tipo: RMA CLIENTES"));
+    EXPECT_EQ(p->etiquetaPlantillas->text(), QStringLiteral("Formularios del tipo: RMA CLIENTES"));
     EXPECT_EQ(columna(p->rejillaPlantillas, 0),
               (QStringList{QStringLiteral("Etiqueta RMA"), QStringLiteral("Hoja de RMA")}));
 
@@ -326,11 +354,12 @@ TEST_F(PantallasPlantillas, BorrarAyudaObservacionesYSalir)
     EXPECT_TRUE(p->botonAceptar->isEnabled());
 
     mensajes.responder(true); // "¿Desea confirmar los cambios?"
-    pulsarAlt(p, Qt::Key_S);
+    pulsarAlt(p, Qt::Key_L); // "Sa&lir"; the menu bar's Alt+S is the main window's own
     QApplication::processEvents();
     QApplication::processEvents();
     EXPECT_EQ(mensajes.ultimo().texto, QStringLiteral("¿Desea confirmar los cambios?"));
     EXPECT_EQ(ventana->contenedor()->cuantas(), 0);
+    EXPECT_TRUE(ventana->isVisible());
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM FORMULARIOS WHERE IDFORMULARIOS = 3 AND "
                                     "OBSERVACIONES = 'Carta con membrete'")),
               1);
@@ -347,7 +376,7 @@ TEST_F(PantallasPlantillas, ListadosAbiertosEnUnTipoYPlantilla)
     EXPECT_EQ(p->pestanas->currentIndex(), 1);
     EXPECT_EQ(p->tipoSeleccionado(), 4650);
     EXPECT_EQ(p->editNombre->text(), QStringLiteral("RMAs abiertos"));
-    EXPECT_EQ(p->etiquetaPlantillas->text(), QStringLiteral("&Listados del tipo: RMA Clientes"));
+    EXPECT_EQ(p->etiquetaPlantillas->text(), QStringLiteral("Listados del tipo: RMA Clientes"));
     QTest::keyClick(p->rejillaPlantillas, Qt::Key_F1);
     EXPECT_EQ(temasAyuda, QList<int>{16});
 }
