@@ -319,9 +319,12 @@ void TFormMantenimientoPlantillas::llenarPlantillas(int idElegido)
         return;
     if (idElegido == 0 && tipo == m_reglas.tipoActual())
         idElegido = m_reglas.idActual();
+    // A template with changes not posted (a new one refused for want of a definition) stays
+    // the current one: the list does not move away from it, nor ask about it, by itself.
+    const bool cambios = m_reglas.hayCambios();
     m_llenando = true;
     rejillaPlantillas->setRowCount(static_cast<int>(filas.size()));
-    int elegida = filas.isEmpty() ? -1 : 0;
+    int elegida = filas.isEmpty() || cambios ? -1 : 0;
     for (int i = 0; i < filas.size(); ++i) {
         rejillaPlantillas->setItem(i, 0, celda(filas[i].nombre, filas[i].id));
         rejillaPlantillas->setItem(i, 1, celda(filas[i].observaciones));
@@ -331,7 +334,8 @@ void TFormMantenimientoPlantillas::llenarPlantillas(int idElegido)
     rejillaPlantillas->resizeColumnToContents(0);
     rejillaPlantillas->setCurrentCell(elegida, 0);
     m_llenando = false;
-    plantillaElegida();
+    if (!cambios)
+        plantillaElegida();
     actualizarBotones();
 }
 

@@ -60,7 +60,8 @@ protected:
         bd->ejecutar({QStringLiteral("INSERT INTO EMPRESAS (IDEMPRESAS, CODIGO, NOMBRE, GRUPOEMPRESAS, "
                                      "MONEDABASE) VALUES (4, 'E4', 'Sucursal Norte', 2, 5)"),
                       QStringLiteral("DELETE FROM FORMULARIOS"),
-                      QStringLiteral("SET GENERATOR GENIDFORMULARIOS TO 100")});
+                      QStringLiteral("SET GENERATOR GENIDFORMULARIOS TO 100"),
+                      QStringLiteral("SET GENERATOR GENIDLISTADOS TO 100")});
         formulario(1, QStringLiteral("Hoja de RMA"), 4700, 3);
         formulario(2, QStringLiteral("Etiqueta RMA"), 4700, 3);
         formulario(3, QStringLiteral("Carta proveedor"), 4500, 3);
@@ -315,6 +316,30 @@ TEST_F(PantallasPlantillas, NuevoSinNombreNoAbreElDialogoDeFicheros)
         EXPECT_EQ(mensajes.dialogos[i].texto, QStringLiteral("Teclee un nombre para el listado y pulse INTRO"));
     }
     EXPECT_FALSE(p->reglas().hayCambios());
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM LISTADOS")), 2);
+
+    // Named but accepted without a definition: the notice, and the new listing stays on the
+    // right unposted (no question about it), until "Cancelar" drops it.
+    responder = [&](QDialog &d) {
+        auto *nuevo = qobject_cast<TFormNuevaPlantilla *>(&d);
+        if (!nuevo)
+            return int(QDialog::Rejected);
+        teclear(nuevo->editNombre, QStringLiteral("Historial resumido"));
+        pulsarAlt(&d, Qt::Key_A);
+        return d.result();
+    };
+    const size_t antes = mensajes.dialogos.size();
+    QTest::mouseClick(p->botonNuevo, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(mensajes.dialogos.size(), antes + 1);
+    EXPECT_EQ(mensajes.ultimo().texto, QStringLiteral("No hay un listado definido"));
+    EXPECT_TRUE(p->reglas().hayCambios());
+    EXPECT_EQ(p->editNombre->text(), QStringLiteral("Historial resumido"));
+    EXPECT_TRUE(p->botonCancelar->isEnabled());
+    QTest::mouseClick(p->botonCancelar, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(p->reglas().hayCambios());
+    EXPECT_EQ(mensajes.dialogos.size(), antes + 1);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM LISTADOS")), 2);
 }
 
