@@ -12,7 +12,10 @@
 #include "informes/PlantillasEstandar.h"
 #include "informes/RenderizadorInforme.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -160,7 +163,31 @@ protected:
             {{QStringLiteral("Levante Informática"), QStringLiteral("Levante Informática, S.L."),
               QStringLiteral("Av. del Puerto, 112"), QStringLiteral("46023"), QStringLiteral("Valencia"),
               QStringLiteral("Valencia"), QStringLiteral("B46123456"), QStringLiteral("963 123 456"),
-              QStringLiteral("sat@levanteinformatica.es")}});
+              QStringLiteral("sat@levanteinformatica.es"), logotipo()}});
+    }
+
+    // A small company logo, as the suite keeps it in the company's row (a PNG).
+    static QByteArray logotipo()
+    {
+        QImage imagen(280, 220, QImage::Format_ARGB32);
+        imagen.fill(Qt::transparent);
+        QPainter p(&imagen);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor(0x1F, 0x33, 0x47));
+        p.setPen(Qt::NoPen);
+        p.drawRoundedRect(QRectF(10, 10, 260, 200), 36, 36);
+        p.setPen(Qt::white);
+        QFont letra(QStringLiteral("DejaVu Sans"));
+        letra.setPixelSize(110);
+        letra.setBold(true);
+        p.setFont(letra);
+        p.drawText(QRectF(10, 10, 260, 200), Qt::AlignCenter, QStringLiteral("LI"));
+        p.end();
+        QByteArray bytes;
+        QBuffer b(&bytes);
+        b.open(QIODevice::WriteOnly);
+        imagen.save(&b, "PNG");
+        return bytes;
     }
 
     // The template of the type laid over the datasets under the names of its table.
