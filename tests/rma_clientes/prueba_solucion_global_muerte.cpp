@@ -365,7 +365,10 @@ Hijo lanzarHijo(const QString &ruta, int pasosAntes, qint64 retrasoUs)
     if (!fin && pasosAntes >= 0) {
         if (retrasoUs > 0) ::usleep(static_cast<useconds_t>(retrasoUs));
         ::kill(pid, SIGKILL);
-        h.matado = true;
+    } else if (!fin) {
+        // A child that never ends is a failure, not a wait for ever.
+        ADD_FAILURE() << "El proceso hijo no terminó en dos minutos";
+        ::kill(pid, SIGKILL);
     }
     int estado = 0;
     while (::waitpid(pid, &estado, 0) < 0 && errno == EINTR) {
