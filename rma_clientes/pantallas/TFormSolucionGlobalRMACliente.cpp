@@ -90,6 +90,9 @@ void TFormSolucionGlobalRMACliente::construir()
                                  QStringLiteral("Sin Arreglo"), QStringLiteral("Sin Avería")});
     comboTipoSolucion->setCurrentIndex(-1);
     comboTipoSolucion->setMinimumWidth(180);
+    // Choosing a solution does work (the article window, the rows' new values): the keys open
+    // the list, and only the item taken from it is chosen, never each one passed on the way.
+    comboTipoSolucion->installEventFilter(this);
     tbv::campoEnRejilla(r, QStringLiteral("&Tipo Solución"), comboTipoSolucion, 0, 0);
     editCliente = new QLineEdit;
     editCliente->setObjectName(QStringLiteral("EditCliente"));
@@ -361,6 +364,23 @@ void TFormSolucionGlobalRMACliente::Aceptar()
             [&] { m_solucion.Aceptar(memoDetalle->toPlainText(), importe); }))
         return;
     accept();
+}
+
+bool TFormSolucionGlobalRMACliente::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto == comboTipoSolucion && evento->type() == QEvent::KeyPress) {
+        const auto *tecla = static_cast<QKeyEvent *>(evento);
+        const int k = tecla->key();
+        const bool paso = k == Qt::Key_Tab || k == Qt::Key_Backtab || k == Qt::Key_Escape ||
+                          k == Qt::Key_Shift || k == Qt::Key_Control || k == Qt::Key_Alt ||
+                          k == Qt::Key_Meta ||
+                          (tecla->modifiers() & (Qt::AltModifier | Qt::ControlModifier));
+        if (!paso) {
+            comboTipoSolucion->showPopup();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objeto, evento);
 }
 
 void TFormSolucionGlobalRMACliente::keyPressEvent(QKeyEvent *evento)

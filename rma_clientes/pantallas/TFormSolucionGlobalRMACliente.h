@@ -58,6 +58,7 @@ protected:
     TFormSolucionGlobalRMACliente(TDatosRMAClientes &datos, ContextoTrabajo &contexto,
                                   bool empresa, QWidget *parent);
 
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
     void keyPressEvent(QKeyEvent *evento) override;
 
 private:
