@@ -7,6 +7,7 @@
 #include "informes/pantallas/DialogosPlantillas.h"
 #include "informes/pantallas/TFormMantenimientoFormularios.h"
 #include "informes/pantallas/TFormMantenimientoListados.h"
+#include "informes/pantallas/VentanasInformes.h"
 #include "resolucion/AlbaranAbono.h"
 #include "rma_clientes/TDatosRMAClientes.h"
 #include "rma_clientes/pantallas/TFormCambioArticulo.h"
@@ -75,6 +76,8 @@ void registrarPantallasModulo(RegistroPantallas &registro)
         [](QWidget *padre) -> QWidget * { return new TFormMantenimientoListados(DatosInformes(), padre); },
         [] { DatosInformes().AbrirPlantillas(ClasePlantilla::Listado); });
     DialogosPlantillas::instalar();
+    // The designer, the preview and printing the template operations borrow.
+    VentanasInformes::instalar();
     DialogosPlantillas::mostrarAyuda = [](int tema) {
         if (TFormPrincipal *principal = TFormPrincipal::instancia())
             principal->MostrarAyuda(tema);

@@ -1,0 +1,365 @@
+// The report preview and the report designer driven with the keyboard, over a small in-memory
+// listing: pages, zoom, export through the export action, search; items added, moved, undone,
+// bound to an offered field and saved.
+
+#include "../InformePrueba.h"
+#include "MensajesGuion.h"
+
+#include "informes/ExportacionInforme.h"
+#include "informes/RenderizadorInforme.h"
+#include "informes/pantallas/DialogosPlantillas.h"
+#include "informes/pantallas/LienzoDisenoInforme.h"
+#include "informes/pantallas/PanelPropiedadesInforme.h"
+#include "informes/pantallas/TFormDisenadorInforme.h"
+#include "informes/pantallas/TFormPrevisualizacionInforme.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using namespace rma;
+using namespace rma::pruebas;
+
+namespace {
+
+// The listing's datasets: 70 articles (two pages) and the company.
+class VentanasInforme : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        listado = datosListado(70);
+        empresa = datosEmpresa();
+        fuentes.anadir(QStringLiteral("qInformesRMA"), listado.get(), true);
+        fuentes.anadir(QStringLiteral("IBDSETEmpresa"), empresa.get());
+        DialogosPlantillas::instalarEjecutor([this](QDialog &d) {
+            abiertos.append(d.objectName());
+            return responder ? responder(d) : int(QDialog::Rejected);
+        });
+    }
+    void TearDown() override
+    {
+        DialogosPlantillas::instalarEjecutor({});
+        TFormPrevisualizacionInforme::elegirFicheroExportacion = guardado;
+    }
+    // The texts of the notices shown (MostrarAvisoSimple and the like), in order.
+    QStringList avisos() const
+    {
+        QStringList r;
+        for (const DialogoMostrado &d : mensajes.dialogos)
+            if (d.tipo == Dialogo::Aviso)
+                r.append(d.texto);
+        return r;
+    }
+    int preguntasCambios() const
+    {
+        int n = 0;
+        for (const DialogoMostrado &d : mensajes.dialogos)
+            n += d.tipo == Dialogo::CambiosPendientes;
+        return n;
+    }
+    static void activar(QWidget &w)
+    {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+
+    std::unique_ptr<TbvRxMemoryData> listado;
+    std::unique_ptr<TbvRxMemoryData> empresa;
+    FuentesInforme fuentes;
+    MensajesGuion mensajes;
+    QStringList abiertos;
+    std::function<int(QDialog &)> responder;
+    const TFormPrevisualizacionInforme::ElegirFichero guardado =
+        TFormPrevisualizacionInforme::elegirFicheroExportacion;
+};
+
+} // namespace
+
+// Pages by PgDn/PgUp/End/Home and by the typed number; zoom by Ctrl+plus/minus and the fits;
+// every icon-only button named; Esc closes.
+TEST_F(VentanasInforme, PrevisualizacionPaginasYZoomConElTeclado)
+{
+    DocumentoInforme documento = RenderizadorInforme::componer(plantillaListado(false), fuentes);
+    ASSERT_EQ(documento.numeroPaginas(), 2);
+    TFormPrevisualizacionInforme vista(documento, -1, 2);
+    vista.resize(900, 700);
+    activar(vista);
+    EXPECT_EQ(vista.windowTitle(), QStringLiteral("Vista previa - Estado de artículos"));
+    for (QToolButton *b : vista.barra->findChildren<QToolButton *>()) {
+        if (!b->defaultAction() || b->defaultAction()->text().isEmpty())
+            continue;
+        EXPECT_FALSE(b->toolTip().isEmpty()) << qPrintable(b->objectName());
+        EXPECT_FALSE(b->accessibleName().isEmpty()) << qPrintable(b->objectName());
+    }
+    EXPECT_EQ(vista.etiquetaTotal->text().trimmed(), QStringLiteral("de 2"));
+    EXPECT_EQ(vista.paginaActual(), 0);
+    EXPECT_FALSE(vista.accionAnterior->isEnabled());
+
+    struct Paso
+    {
+        Qt::Key tecla;
+        int pagina;
+    };
+    for (const Paso &p : {Paso{Qt::Key_PageDown, 1}, Paso{Qt::Key_PageDown, 1},
+                          Paso{Qt::Key_PageUp, 0}, Paso{Qt::Key_PageUp, 0}, Paso{Qt::Key_End, 1},
+                          Paso{Qt::Key_Home, 0}}) {
+        QTest::keyClick(vista.area, p.tecla);
+        EXPECT_EQ(vista.paginaActual(), p.pagina) << p.tecla;
+        EXPECT_EQ(vista.editPagina->value(), p.pagina + 1);
+        EXPECT_TRUE(vista.estado->text().startsWith(QStringLiteral("Página %1 de 2").arg(p.pagina + 1)));
+    }
+    // The number typed in "Página" (Alt+P, its label's mnemonic, goes there).
+    QTest::keyClick(&vista, Qt::Key_P, Qt::AltModifier);
+    ASSERT_TRUE(vista.editPagina->hasFocus());
+    vista.editPagina->selectAll();
+    QTest::keyClicks(vista.editPagina, QStringLiteral("2"));
+    QTest::keyClick(vista.editPagina, Qt::Key_Return);
+    EXPECT_EQ(vista.paginaActual(), 1);
+    vista.area->setFocus();
+
+    // Zoom: starts fitted to the width; Ctrl++ and Ctrl+- step and leave the fit; the page
+    // image follows.
+    EXPECT_EQ(vista.ajuste(), TFormPrevisualizacionInforme::Ajuste::Ancho);
+    const double ancho = vista.zoom();
+    const int pixeles = vista.lienzo->width();
+    QTest::keyClick(vista.area, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_NEAR(vista.zoom(), ancho * 1.25, 1e-9);
+    EXPECT_EQ(vista.ajuste(), TFormPrevisualizacionInforme::Ajuste::Ninguno);
+    EXPECT_GT(vista.lienzo->width(), pixeles);
+    QTest::keyClick(vista.area, Qt::Key_Minus, Qt::ControlModifier);
+    QTest::keyClick(vista.area, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_NEAR(vista.zoom(), ancho / 1.25, 1e-9);
+    EXPECT_LT(vista.lienzo->width(), pixeles);
+    QTest::keyClick(vista.area, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(vista.ajuste(), TFormPrevisualizacionInforme::Ajuste::Pagina);
+    // The whole page in view: its height fits the viewport.
+    EXPECT_LE(vista.lienzo->height(), vista.area->viewport()->height());
+    vista.accionAjustarAncho->trigger();
+    EXPECT_NEAR(vista.zoom(), ancho, 1e-9);
+
+    QTest::keyClick(vista.area, Qt::Key_Escape);
+    EXPECT_FALSE(vista.isVisible());
+    EXPECT_EQ(vista.result(), QDialog::Rejected);
+}
+
+// Ctrl+S exports to the file the export dialog gives, by its extension; a name without a
+// known extension is refused with a message and writes nothing; the search finds the page of
+// the last article.
+TEST_F(VentanasInforme, PrevisualizacionExportaYBusca)
+{
+    if (!hayHerramienta(QStringLiteral("pdftotext")))
+        GTEST_SKIP() << "sin pdftotext";
+    QTemporaryDir dir;
+    DocumentoInforme documento = RenderizadorInforme::componer(plantillaListado(false), fuentes);
+    TFormPrevisualizacionInforme vista(documento);
+    activar(vista);
+    QString filtros, propuesto, ruta = dir.filePath(QStringLiteral("listado.pdf"));
+    TFormPrevisualizacionInforme::elegirFicheroExportacion = [&](const QString &f, const QString &p) {
+        filtros = f;
+        propuesto = p;
+        return ruta;
+    };
+    QTest::keyClick(vista.area, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(filtros.startsWith(ExportacionInforme::filtros()));
+    EXPECT_TRUE(filtros.contains(QStringLiteral("(*.qrp)")));
+    EXPECT_EQ(propuesto, QStringLiteral("Estado de artículos.pdf"));
+    const QStringList paginas = paginasPdf(ruta);
+    ASSERT_EQ(paginas.size(), 2);
+    EXPECT_TRUE(paginas[0].contains(QStringLiteral("ART-0001")));
+    EXPECT_TRUE(paginas[1].contains(QStringLiteral("ART-0070")));
+    EXPECT_TRUE(paginas[1].contains(QStringLiteral("Página 2 de 2")));
+    EXPECT_EQ(vista.estado->text(), QStringLiteral("Informe guardado: ") + ruta);
+    EXPECT_TRUE(avisos().isEmpty());
+
+    // The program's own prepared report, and a CSV, by their extensions.
+    for (const QString &nombre : {QStringLiteral("listado.qrp"), QStringLiteral("listado.csv")}) {
+        ruta = dir.filePath(nombre);
+        EXPECT_TRUE(vista.exportar()) << qPrintable(nombre);
+        EXPECT_GT(QFileInfo(ruta).size(), 0) << qPrintable(nombre);
+    }
+    ruta = dir.filePath(QStringLiteral("listado.xyz"));
+    EXPECT_FALSE(vista.exportar());
+    EXPECT_FALSE(QFileInfo::exists(ruta));
+    ASSERT_EQ(avisos().size(), 1);
+    EXPECT_TRUE(avisos()[0].contains(QStringLiteral("listado.xyz")));
+    // A cancelled dialog writes nothing and says nothing.
+    ruta.clear();
+    EXPECT_FALSE(vista.exportar());
+    EXPECT_EQ(avisos().size(), 1);
+
+    // Ctrl+F to the search box, Enter finds: the last article is on page 2.
+    QTest::keyClick(vista.area, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(vista.editBuscar->hasFocus());
+    QTest::keyClicks(vista.editBuscar, QStringLiteral("art-0070"));
+    QTest::keyClick(vista.editBuscar, Qt::Key_Return);
+    EXPECT_EQ(vista.paginaActual(), 1);
+    vista.editBuscar->setText(QStringLiteral("no está en el informe"));
+    EXPECT_FALSE(vista.buscarSiguiente());
+    EXPECT_EQ(vista.paginaActual(), 1);
+}
+
+// The designer: an item added with Ctrl+1 into the detail band, moved and sized with the
+// arrows, undone and redone; a field added from the dataset list with Enter and another picked
+// in the panel; Tab goes through the items, Delete removes one; Ctrl+S saves, and the saved
+// bytes read back with the items where they were left.
+TEST_F(VentanasInforme, DisenadorConElTecladoYGuardar)
+{
+    const PlantillaInforme original = plantillaListado(false);
+    TFormDisenadorInforme d(original, &fuentes, QStringLiteral("Edición Listado"));
+    activar(d);
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Edición Listado"));
+    // The datasets offered, with their fields.
+    ASSERT_EQ(d.arbolConjuntos->topLevelItemCount(), 2);
+    EXPECT_EQ(d.arbolConjuntos->topLevelItem(0)->text(0), QStringLiteral("qInformesRMA"));
+    EXPECT_EQ(d.arbolConjuntos->topLevelItem(1)->child(0)->text(0), QStringLiteral("NOMBRE"));
+
+    const int detalle = d.lienzo->banda();
+    ASSERT_GE(detalle, 0);
+    ASSERT_EQ(original.bandas[detalle].tipo, TipoBanda::Detalle);
+    const int n = static_cast<int>(original.bandas[detalle].elementos.size());
+
+    QTest::keyClick(&d, Qt::Key_1, Qt::ControlModifier);
+    ASSERT_EQ(d.lienzo->elemento(), n);
+    ASSERT_TRUE(d.lienzo->hasFocus());
+    const ElementoInforme nuevo = *d.edicion().elemento(detalle, n);
+    EXPECT_EQ(nuevo.tipo, TipoElemento::Texto);
+    for (int k = 0; k < 3; ++k)
+        QTest::keyClick(d.lienzo, Qt::Key_Right);
+    QTest::keyClick(d.lienzo, Qt::Key_Right, Qt::ShiftModifier);
+    const ElementoInforme *e = d.edicion().elemento(detalle, n);
+    EXPECT_DOUBLE_EQ(e->x, nuevo.x + 3);
+    EXPECT_DOUBLE_EQ(e->ancho, nuevo.ancho + 1);
+    // The panel shows the item as it is now.
+    EXPECT_DOUBLE_EQ(d.panel->editX->value(), nuevo.x + 3);
+    EXPECT_EQ(d.panel->etiquetaTipo->text(), PlantillaInforme::nombreElemento(TipoElemento::Texto));
+
+    QTest::keyClick(&d, Qt::Key_Z, Qt::ControlModifier); // the resize
+    QTest::keyClick(&d, Qt::Key_Z, Qt::ControlModifier); // the three moves, at once
+    EXPECT_DOUBLE_EQ(d.edicion().elemento(detalle, n)->x, nuevo.x);
+    EXPECT_DOUBLE_EQ(d.edicion().elemento(detalle, n)->ancho, nuevo.ancho);
+    EXPECT_DOUBLE_EQ(d.panel->editX->value(), nuevo.x);
+    QTest::keyClick(&d, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(d.edicion().elemento(detalle, n)->x, nuevo.x + 3);
+    EXPECT_DOUBLE_EQ(d.edicion().elemento(detalle, n)->ancho, nuevo.ancho);
+
+    // A field of another dataset from the list: Enter on IBDSETEmpresa.CIF.
+    QTreeWidgetItem *cif = d.arbolConjuntos->topLevelItem(1)->child(1);
+    ASSERT_EQ(cif->text(0), QStringLiteral("CIF"));
+    d.arbolConjuntos->setFocus();
+    d.arbolConjuntos->setCurrentItem(cif);
+    QTest::keyClick(d.arbolConjuntos, Qt::Key_Return);
+    ASSERT_EQ(d.lienzo->elemento(), n + 1);
+    e = d.edicion().elemento(detalle, n + 1);
+    EXPECT_EQ(e->tipo, TipoElemento::Campo);
+    EXPECT_EQ(e->conjunto, QStringLiteral("IBDSETEmpresa"));
+    EXPECT_EQ(e->campo, QStringLiteral("CIF"));
+
+    // A field item with Ctrl+2, its field picked with the keyboard in the panel's list, which
+    // offers the band's dataset's fields.
+    d.lienzo->setFocus();
+    QTest::keyClick(&d, Qt::Key_2, Qt::ControlModifier);
+    ASSERT_EQ(d.lienzo->elemento(), n + 2);
+    QStringList ofrecidos;
+    for (int i = 0; i < d.panel->comboCampo->count(); ++i)
+        ofrecidos.append(d.panel->comboCampo->itemText(i));
+    EXPECT_EQ(ofrecidos, (QStringList{QString(), QStringLiteral("CODIGO"), QStringLiteral("FAMILIA"),
+                                      QStringLiteral("ARTICULO"), QStringLiteral("CANTIDAD"),
+                                      QStringLiteral("IMPORTE"), QStringLiteral("FECHA")}));
+    d.panel->comboCampo->setFocus();
+    for (int k = 0; k < 3; ++k)
+        QTest::keyClick(d.panel->comboCampo, Qt::Key_Down);
+    EXPECT_EQ(d.edicion().elemento(detalle, n + 2)->campo, QStringLiteral("ARTICULO"));
+    EXPECT_EQ(d.edicion().elemento(detalle, n + 2)->conjunto, QString());
+    // Its left edge typed in the panel.
+    d.panel->editX->setFocus();
+    d.panel->editX->selectAll();
+    QTest::keyClicks(d.panel->editX, QStringLiteral("100"));
+    QTest::keyClick(d.panel->editX, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(d.edicion().elemento(detalle, n + 2)->x, 100);
+
+    // Tab from the last item of the detail band goes on to the next band's items; Shift+Tab
+    // back; Delete removes the selected one.
+    d.lienzo->setFocus();
+    QTest::keyClick(d.lienzo, Qt::Key_Tab);
+    EXPECT_NE(d.lienzo->banda(), detalle);
+    EXPECT_EQ(d.lienzo->elemento(), 0);
+    QTest::keyClick(d.lienzo, Qt::Key_Backtab);
+    EXPECT_EQ(d.lienzo->banda(), detalle);
+    EXPECT_EQ(d.lienzo->elemento(), n + 2);
+    QTest::keyClick(d.lienzo, Qt::Key_Backtab);
+    EXPECT_EQ(d.lienzo->elemento(), n + 1);
+    QTest::keyClick(d.lienzo, Qt::Key_Delete);
+    EXPECT_EQ(d.edicion().plantilla().bandas[detalle].elementos.size(), n + 2);
+    EXPECT_EQ(d.edicion().elemento(detalle, n + 1)->campo, QStringLiteral("ARTICULO"));
+
+    // Saved: the caller's bytes; read back, the items where they were left.
+    EXPECT_FALSE(d.guardada());
+    QTest::keyClick(&d, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(d.guardada());
+    const PlantillaInforme leida = PlantillaInforme::desdeBytes(*d.guardada());
+    EXPECT_EQ(leida, d.edicion().plantilla());
+    ASSERT_EQ(leida.bandas[detalle].elementos.size(), n + 2);
+    EXPECT_EQ(leida.bandas[detalle].elementos[n].tipo, TipoElemento::Texto);
+    EXPECT_DOUBLE_EQ(leida.bandas[detalle].elementos[n].x, nuevo.x + 3);
+    EXPECT_EQ(leida.bandas[detalle].elementos[n + 1].campo, QStringLiteral("ARTICULO"));
+    EXPECT_DOUBLE_EQ(leida.bandas[detalle].elementos[n + 1].x, 100);
+
+    // Esc with nothing unsaved closes without a question, giving the saved definition.
+    QTest::keyClick(d.lienzo, Qt::Key_Escape);
+    EXPECT_EQ(preguntasCambios(), 0);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+}
+
+// The preview with real data (F5) lays the template being edited over the offered datasets;
+// closing with unsaved changes asks, and "Descartar" gives nothing back.
+TEST_F(VentanasInforme, DisenadorPrevisualizaYPreguntaAlCerrar)
+{
+    TFormDisenadorInforme d(plantillaListado(false), &fuentes);
+    activar(d);
+    d.anadirCampo(QStringLiteral("IBDSETEmpresa"), QStringLiteral("CIF"));
+    int paginas = 0;
+    QStringList textos;
+    responder = [&](QDialog &dialogo) {
+        auto *vista = qobject_cast<TFormPrevisualizacionInforme *>(&dialogo);
+        if (vista) {
+            paginas = vista->documento().numeroPaginas();
+            for (const ItemDibujo &i : vista->documento().paginas[0].items)
+                textos.append(i.texto);
+        }
+        return int(QDialog::Rejected);
+    };
+    QTest::keyClick(d.lienzo, Qt::Key_F5);
+    EXPECT_EQ(abiertos, QStringList{QStringLiteral("TFormPrevisualizacionInforme")});
+    EXPECT_EQ(paginas, 2);
+    EXPECT_TRUE(textos.contains(QStringLiteral("B12345678")));
+
+    // A field the datasets do not have: the preview is refused with the reason.
+    d.anadirCampo(QStringLiteral("IBDSETEmpresa"), QStringLiteral("NO_EXISTE"));
+    d.previsualizar();
+    ASSERT_EQ(avisos().size(), 1);
+    EXPECT_TRUE(avisos()[0].startsWith(QStringLiteral("No se puede previsualizar la plantilla:")));
+    EXPECT_EQ(abiertos.size(), 1);
+
+    mensajes.responderCambios(RespuestaCambiosPendientes::Cancelar);
+    QTest::keyClick(d.lienzo, Qt::Key_Escape);
+    EXPECT_TRUE(d.isVisible());
+    mensajes.responderCambios(RespuestaCambiosPendientes::Descartar);
+    QTest::keyClick(d.lienzo, Qt::Key_Escape);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.result(), QDialog::Rejected);
+    EXPECT_FALSE(d.guardada());
+}
