@@ -420,7 +420,8 @@ void SolucionLinea::buscarPrecioAbono()
 SolucionLinea::PrecioAbono SolucionLinea::buscarPrecioAbono(Transaccion &t,
                                                            const ConsultaAbono &consulta)
 {
-    // 1. The sale of that very unit.
+    // 1. The sale of that very unit. A credit note's lines (negative quantities) are no sale:
+    // a credit is never priced from an earlier one, nor from the note its own run is writing.
     QVector<QVariant> venta = Sentencia::ejecutarUna(
         t,
         QStringLiteral(
@@ -431,7 +432,7 @@ SolucionLinea::PrecioAbono SolucionLinea::buscarPrecioAbono(Transaccion &t,
             "(MNS.MOVIMIENTOALMACEN = L.MOVIMIENTOALMACEN) INNER JOIN ALBARANESVENTA A ON "
             "(L.ALBARANVENTA = A.IDALBARANESVENTA) INNER JOIN SERIESDOCUMENTOS S ON "
             "(A.SERIEDOCUMENTO = S.IDSERIESDOCUMENTOS) WHERE (N.IDNUMEROSSERIE = "
-            ":ParIdNumeroSerie) AND (L.MOVIMIENTOALMACEN IS NOT NULL)"),
+            ":ParIdNumeroSerie) AND (L.MOVIMIENTOALMACEN IS NOT NULL) AND (L.CANTIDADSTOCK1 > 0)"),
         {{QStringLiteral("ParIdNumeroSerie"), consulta.numeroSerie}});
     // 2. Otherwise the customer's latest sale of the article.
     if (venta.value(3).toInt() == 0) {
@@ -443,7 +444,8 @@ SolucionLinea::PrecioAbono SolucionLinea::buscarPrecioAbono(Transaccion &t,
                 "A.NUMERO, A.FECHAALBARAN FROM LINEASALBARANVENTA L INNER JOIN ALBARANESVENTA A "
                 "ON (L.ALBARANVENTA = A.IDALBARANESVENTA) INNER JOIN SERIESDOCUMENTOS S ON "
                 "(A.SERIEDOCUMENTO = S.IDSERIESDOCUMENTOS) WHERE (L.ARTICULO = :ParIdArticulo) "
-                "AND ((A.CLIENTE = :ParIdCliente) OR (A.NIFCLIENTE = :ParNifCliente)) ORDER BY "
+                "AND ((A.CLIENTE = :ParIdCliente) OR (A.NIFCLIENTE = :ParNifCliente)) AND "
+                "(L.CANTIDADSTOCK1 > 0) ORDER BY "
                 "A.FECHAALBARAN DESC"),
             {{QStringLiteral("ParIdArticulo"), consulta.articulo},
              {QStringLiteral("ParIdCliente"), consulta.cliente},

@@ -273,8 +273,7 @@ TEST(SolucionGlobal, AbonoAlPrecioDeVentaYUnRMAInterno)
                                                        r.rmaInterno.idCabecera));
 }
 
-// No sale of the article to this customer: the notice, then the amount typed. The later lines
-// find the first one's note line (same tax id) as the customer's latest sale of the article.
+// No sale of the article to this customer: the notice, then the amount typed for each line.
 TEST(SolucionGlobal, AbonoSinVentaPideElImporte)
 {
     RMA_EXIGIR_BASE_DATOS();
@@ -285,7 +284,7 @@ TEST(SolucionGlobal, AbonoSinVentaPideElImporte)
         ++preguntas;
         return QStringLiteral("4");
     });
-    EXPECT_EQ(preguntas, 1);
+    EXPECT_EQ(preguntas, 3);
     EXPECT_TRUE(sinVenta.e.mensajes.vio(TextosSolucionGlobal::SinVenta));
     EXPECT_EQ(sinVenta.e.lineasAlbaran(r2.idAlbaran).value(0), 3);
 }

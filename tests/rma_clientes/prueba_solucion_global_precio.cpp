@@ -12,14 +12,11 @@ using namespace rma::pruebas;
 
 // Two received lines of an article the customer never bought: the first received 2, the
 // second 1. Each has no sale to take its price from, so the amount is asked for each (10 both
-// times). Known fault, left skipped until it is mended: the price look-up (the customer's
-// latest "sale" of the article, by customer or tax id) also finds the lines of credit notes,
-// and the second line takes its price from the line the first wrote on the run's own note
-// (5 = 10 / 2): it is credited 5 without asking.
+// times). The price look-up (the customer's latest sale of the article, by customer or tax id)
+// must not find the line the first wrote on the run's own note (5 = 10 / 2) and credit the
+// second 5 without asking.
 TEST(SolucionGlobalPrecio, LaSegundaLineaNoTomaElPrecioDelAbonoDeLaPrimera)
 {
-    GTEST_SKIP() << "Fallo conocido: el precio de venta se busca también en los albaranes de "
-                    "abono, incluido el de la misma ejecución";
     RMA_EXIGIR_BASE_DATOS();
     EntornoRMAClientes e;
     e.ejecutar(QStringLiteral("INSERT INTO ARTICULOSALMACEN (ARTICULOCARACTERISTICA, ALMACEN, "
