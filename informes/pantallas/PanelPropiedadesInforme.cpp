@@ -73,6 +73,9 @@ PanelPropiedadesInforme::PanelPropiedadesInforme(EdicionPlantilla &edicion,
     fila(formElemento, QStringLiteral("E&xpresión:"), comboExpresion);
     comboFuente = new QFontComboBox(grupoElemento);
     comboFuente->setObjectName(QStringLiteral("ComboFuente"));
+    // The font list's own width is that of its longest name: keep the panel narrow.
+    comboFuente->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    comboFuente->setMinimumContentsLength(14);
     fila(formElemento, QStringLiteral("&Fuente:"), comboFuente);
     editPuntos = new QDoubleSpinBox(grupoElemento);
     editPuntos->setObjectName(QStringLiteral("EditPuntos"));

@@ -13,7 +13,9 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QMenu>
 #include <QScrollArea>
 #include <QSplitter>
@@ -68,7 +70,11 @@ TFormDisenadorInforme::TFormDisenadorInforme(const PlantillaInforme &plantilla,
     setObjectName(QStringLiteral("TFormDisenadorInforme"));
     setWindowTitle(titulo);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-    resize(1200, 760);
+    // As big as the screen allows, up to a size where the page and the panel both fit.
+    QSize tamano(1200, 760);
+    if (const QScreen *pantalla = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        tamano = tamano.boundedTo(pantalla->availableGeometry().size() * 0.95);
+    resize(tamano);
 
     QStyle *s = style();
     barra = new QToolBar(this);
@@ -141,6 +147,12 @@ TFormDisenadorInforme::TFormDisenadorInforme(const PlantillaInforme &plantilla,
     accionQuitarBanda = accion(QStringLiteral("AccionQuitarBanda"), QStringLiteral("Quitar la banda seleccionada"),
                                s->standardIcon(QStyle::SP_TrashIcon), {});
     barra->addSeparator();
+    accionAlejar = accion(QStringLiteral("AccionAlejar"), QStringLiteral("Alejar (Ctrl+-)"),
+                          s->standardIcon(QStyle::SP_ArrowDown), {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
+    accionAcercar = accion(QStringLiteral("AccionAcercar"), QStringLiteral("Acercar (Ctrl++)"),
+                           s->standardIcon(QStyle::SP_ArrowUp),
+                           {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    barra->addSeparator();
     accionCerrar = accion(QStringLiteral("AccionCerrar"), QStringLiteral("Cerrar el diseñador (Esc)"),
                           s->standardIcon(QStyle::SP_DialogCloseButton), {});
 
@@ -203,6 +215,8 @@ TFormDisenadorInforme::TFormDisenadorInforme(const PlantillaInforme &plantilla,
         m_edicion.quitarBanda(banda);
     });
     connect(accionCerrar, &QAction::triggered, this, &TFormDisenadorInforme::reject);
+    connect(accionAcercar, &QAction::triggered, this, [this] { lienzo->fijarZoom(lienzo->zoom() * 1.25); });
+    connect(accionAlejar, &QAction::triggered, this, [this] { lienzo->fijarZoom(lienzo->zoom() / 1.25); });
     connect(&m_edicion.historial(), &QUndoStack::cleanChanged, this, [this](bool limpia) {
         estado->setText(limpia ? QString() : QStringLiteral("Cambios sin guardar"));
     });
@@ -321,6 +335,19 @@ void TFormDisenadorInforme::previsualizar()
     } catch (const ErrorDataSet &e) {
         MostrarAvisoSimple(QStringLiteral("No se puede previsualizar la plantilla:\r\n") + e.texto());
     }
+}
+
+void TFormDisenadorInforme::showEvent(QShowEvent *evento)
+{
+    QDialog::showEvent(evento);
+    if (m_ajustado)
+        return;
+    m_ajustado = true;
+    // The page's width in view, never larger than its real size.
+    const double ancho = m_edicion.plantilla().pagina.anchoUtil() * 96.0 / 25.4 + 30;
+    const int visible = area->viewport()->width();
+    if (visible > 100 && ancho > visible)
+        lienzo->fijarZoom(visible / ancho);
 }
 
 void TFormDisenadorInforme::reject()

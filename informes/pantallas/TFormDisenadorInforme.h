@@ -57,6 +57,8 @@ public:
     QAction *accionPrevisualizar = nullptr;
     QAction *accionQuitarBanda = nullptr;
     QAction *accionCerrar = nullptr;
+    QAction *accionAcercar = nullptr;
+    QAction *accionAlejar = nullptr;
     QToolButton *botonAnadirBanda = nullptr;
     QList<QAction *> accionesElemento; // in TipoElemento's order
     QTreeWidget *arbolConjuntos = nullptr;
@@ -67,6 +69,7 @@ public:
 
 protected:
     void reject() override;
+    void showEvent(QShowEvent *evento) override;
 
 private:
     QAction *accion(const QString &nombre, const QString &texto, const QIcon &icono,
@@ -77,6 +80,7 @@ private:
     EdicionPlantilla m_edicion;
     const FuentesInforme *m_fuentes;
     std::optional<QByteArray> m_guardada;
+    bool m_ajustado = false; // the page fitted to the view at the first show
 };
 
 } // namespace rma
