@@ -127,6 +127,7 @@ const QList<PasoActualizacion> &pasosActualizacion()
         {5, 1432128, QStringLiteral("Act. RMA OCT 2019")},
         {6, 1432129, QStringLiteral("Permisos RMA DIC 2026")},
         {7, 1432130, QStringLiteral("Plantillas RMA DIC 2026"), &plantillasEstandar},
+        {8, 1432131, QStringLiteral("Indices RMA DIC 2026")},
     };
     return pasos;
 }

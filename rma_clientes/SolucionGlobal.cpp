@@ -2,6 +2,7 @@
 
 #include "contexto/ContextoTrabajo.h"
 #include "contexto/Preferencias.h"
+#include "data/CacheSentencias.h"
 #include "data/Importe.h"
 #include "data/Mensajes.h"
 #include "data/Progreso.h"
@@ -412,6 +413,8 @@ SolucionGlobal::Resultado SolucionGlobal::Aceptar(const QString &detalleAveria,
     for (filas.primero(); !filas.eof(); filas.siguiente())
         if (filas.campo(kSeleccionado).comoEntero() == 1) ++elegidas;
     if (elegidas == 0) return r;
+    // The statements of every line, prepared once for the run.
+    m_sentencias = std::make_unique<CacheSentencias>(m_datos.transaccion());
     {
         const auto progreso = abrirProgreso(TipoProgreso::Porcentaje,
                                             QStringLiteral("Solucionando Artículos"), elegidas);
@@ -426,6 +429,7 @@ SolucionGlobal::Resultado SolucionGlobal::Aceptar(const QString &detalleAveria,
             }
         }
     }
+    m_sentencias.reset();
     if (r.detenida || !r.fallo.isEmpty())
         MostrarAviso(TextosSolucionGlobal::Aviso,
                      TextosSolucionGlobal::resumen(r.solucionadas, r.fallo, r.detenida));
@@ -454,6 +458,48 @@ void SolucionGlobal::despuesDeLaEjecucion(const Resultado &r)
     if (abierta > 0 && !r.solucionadas.isEmpty()) m_datos.abrirRMA(abierta);
 }
 
+QVector<QVariant> SolucionGlobal::ejecutar(const QString &sql, const QVariantHash &parametros)
+{
+    if (m_sentencias) return m_sentencias->ejecutarUna(sql, parametros);
+    return Sentencia::ejecutarUna(m_datos.transaccion(), sql, parametros);
+}
+
+const QString &SolucionGlobal::sqlDivision()
+{
+    // A copy of the line with every stored column but its id; the rest of the quantity and the
+    // RMA's next line number; ids of 0 become NULL.
+    if (!m_sqlDivision.isEmpty()) return m_sqlDivision;
+    Sentencia s(m_datos.transaccion());
+    s.preparar(QStringLiteral(
+        "SELECT TRIM(R.RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS R\n"
+        "  INNER JOIN RDB$FIELDS F ON (F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE)\n"
+        "WHERE (R.RDB$RELATION_NAME = 'LINEASRMACLIENTES') AND\n"
+        "  (R.RDB$FIELD_NAME <> 'IDLINRMA') AND (F.RDB$COMPUTED_BLR IS NULL)\n"
+        "ORDER BY R.RDB$FIELD_POSITION"));
+    s.abrir();
+    QStringList destino, origen;
+    while (s.siguiente()) {
+        const QString n = s.valor(0).toString();
+        destino << n;
+        if (n == QLatin1String("CANTIDADENTRADA1") || n == QLatin1String("CANTIDADSALIDA1"))
+            origen << QStringLiteral(":RESTO");
+        else if (n == QLatin1String("LINEA"))
+            origen << QStringLiteral("(SELECT MAX(X.LINEA) + 1 FROM LINEASRMACLIENTES X "
+                                     "WHERE (X.CABRMA = L.CABRMA))");
+        else if (n == QLatin1String("ARTICULONUEVO") || n == QLatin1String("ALMACENDEVOLUCION") ||
+                 n == QLatin1String("MOVSALIDA") || n == QLatin1String("MOVENTRADA"))
+            origen << QStringLiteral("NULLIF(L.%1, 0)").arg(n);
+        else
+            origen << QStringLiteral("L.") + n;
+    }
+    m_sqlDivision = QStringLiteral("INSERT INTO LINEASRMACLIENTES (IDLINRMA, ") +
+                    destino.join(QStringLiteral(", ")) +
+                    QStringLiteral(")\nSELECT GEN_ID(GENIDLINEASRMACLIENTES, 1), ") +
+                    origen.join(QStringLiteral(", ")) +
+                    QStringLiteral(" FROM LINEASRMACLIENTES L WHERE (L.IDLINRMA = :ID)");
+    return m_sqlDivision;
+}
+
 void SolucionGlobal::solucionarFila(const QString &detalle, Resultado &r,
                                     const ImporteAbono &importeAbono)
 {
@@ -468,9 +514,7 @@ void SolucionGlobal::solucionarFila(const QString &detalle, Resultado &r,
     const double total = filas.campo(kCantidadTotal).comoDouble();
     const bool conSerie = filas.campo(kIdSerieAveriado).comoEntero() > 0;
     try {
-        const QVector<QVariant> f = Sentencia::ejecutarUna(
-            t,
-            QStringLiteral(
+        const QVector<QVariant> f = ejecutar(QStringLiteral(
                 "SELECT L.CABRMA, L.ARTICULOENTRADA, L.ALMACENENTRADA, L.NUMSERIEENTRADA,\n"
                 "  COALESCE(L.RECEPCIONADOENALMACEN, 0), COALESCE(L.IDCABRMAPRO, 0),\n"
                 "  COALESCE(L.LINEARMAPRO, 0), L.LINEA, COALESCE(L.ALMACENSALIDA, 0),\n"
@@ -504,8 +548,10 @@ void SolucionGlobal::solucionarFila(const QString &detalle, Resultado &r,
         SolucionLinea::DatosAbono abono;
         if (item == Abono) {
             const SolucionLinea::PrecioAbono precio = SolucionLinea::buscarPrecioAbono(
-                t, {idONulo(serieEntrada), articuloEntrada, cliente, f.value(13), cantidad,
-                    f.value(14).toString(), rmaAsignado});
+                t,
+                {idONulo(serieEntrada), articuloEntrada, cliente, f.value(13), cantidad,
+                 f.value(14).toString(), rmaAsignado},
+                m_sentencias.get());
             if (!precio.abono.ventaEncontrada) MostrarAvisoSimple(TextosSolucionGlobal::SinVenta);
             abono = precio.abono;
             importe = Importe::desdeNumerico(precio.importe);
@@ -519,9 +565,7 @@ void SolucionGlobal::solucionarFila(const QString &detalle, Resultado &r,
                 PedirConfirmacion(TextosSolucionGlobal::Aviso,
                                   TextosSolucionGlobal::preguntaAlbaran(nombre, importe.aDouble()));
         } else if ((item == Reposicion || item == Cambio) && almacenDevolucion > 0) {
-            const double stock = Sentencia::ejecutarUna(
-                                     t,
-                                     QStringLiteral("SELECT COALESCE(SUM(STOCKACTUAL1), 0) FROM "
+            const double stock = ejecutar(QStringLiteral("SELECT COALESCE(SUM(STOCKACTUAL1), 0) FROM "
                                                     "ARTICULOSALMACEN WHERE "
                                                     "(ARTICULOCARACTERISTICA = :A) AND "
                                                     "(ALMACEN = :W)"),
@@ -537,54 +581,16 @@ void SolucionGlobal::solucionarFila(const QString &detalle, Resultado &r,
 
         // The run's note: its windows and checks (destination, customer) before the unit too.
         AlbaranAbono documentos(t, m_contexto);
+        documentos.usarSentencias(m_sentencias.get());
         if (albaran && r.idAlbaran == 0)
             documentos.Preparar(SolucionLinea::destinoAbono(f.value(13).toString(), p));
 
         UnidadDeTrabajo unidad(t);
         // The split: the rest stays as a new unsolved line with the next number.
         if (cantidad != total && !conSerie) {
-            const QVector<QVariant> cols = [&] {
-                QVector<QVariant> v;
-                Sentencia s(t);
-                s.preparar(QStringLiteral(
-                    "SELECT TRIM(R.RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS R\n"
-                    "  INNER JOIN RDB$FIELDS F ON (F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE)\n"
-                    "WHERE (R.RDB$RELATION_NAME = 'LINEASRMACLIENTES') AND\n"
-                    "  (R.RDB$FIELD_NAME <> 'IDLINRMA') AND (F.RDB$COMPUTED_BLR IS NULL)\n"
-                    "ORDER BY R.RDB$FIELD_POSITION"));
-                s.abrir();
-                while (s.siguiente())
-                    v.append(s.valor(0));
-                return v;
-            }();
-            QStringList destino, origen;
-            for (const QVariant &c : cols) {
-                const QString n = c.toString();
-                destino << n;
-                if (n == QLatin1String("CANTIDADENTRADA1") || n == QLatin1String("CANTIDADSALIDA1"))
-                    origen << QStringLiteral(":RESTO");
-                else if (n == QLatin1String("LINEA"))
-                    origen << QStringLiteral("(SELECT MAX(X.LINEA) + 1 FROM LINEASRMACLIENTES X "
-                                             "WHERE (X.CABRMA = L.CABRMA))");
-                else if (n == QLatin1String("ARTICULONUEVO") ||
-                         n == QLatin1String("ALMACENDEVOLUCION") ||
-                         n == QLatin1String("MOVSALIDA") || n == QLatin1String("MOVENTRADA"))
-                    origen << QStringLiteral("NULLIF(L.%1, 0)").arg(n);
-                else
-                    origen << QStringLiteral("L.") + n;
-            }
-            Sentencia::ejecutarUna(
-                t,
-                QStringLiteral("INSERT INTO LINEASRMACLIENTES (IDLINRMA, ") +
-                    destino.join(QStringLiteral(", ")) +
-                    QStringLiteral(")\nSELECT GEN_ID(GENIDLINEASRMACLIENTES, 1), ") +
-                    origen.join(QStringLiteral(", ")) +
-                    QStringLiteral(" FROM LINEASRMACLIENTES L WHERE "
-                                   "(L.IDLINRMA = :ID)"),
-                {{QStringLiteral("RESTO"), total - cantidad}, {QStringLiteral("ID"), idLinea}});
-            Sentencia::ejecutarUna(
-                t,
-                QStringLiteral("UPDATE LINEASRMACLIENTES SET CANTIDADENTRADA1 "
+            ejecutar(sqlDivision(),
+                     {{QStringLiteral("RESTO"), total - cantidad}, {QStringLiteral("ID"), idLinea}});
+            ejecutar(QStringLiteral("UPDATE LINEASRMACLIENTES SET CANTIDADENTRADA1 "
                                "= :C, CANTIDADSALIDA1 = :C WHERE (IDLINRMA = "
                                ":ID)"),
                 {{QStringLiteral("C"), cantidad}, {QStringLiteral("ID"), idLinea}});
@@ -596,9 +602,7 @@ void SolucionGlobal::solucionarFila(const QString &detalle, Resultado &r,
         const bool cambio = item == Reposicion || item == Cambio || item == Reparado;
         const bool almacenSalidaNuevo = (item == Reposicion || item == Cambio) && !recepcionado &&
                                         !propio && f.value(8).toInt() == 0;
-        Sentencia::ejecutarUna(
-            t,
-            QStringLiteral(
+        ejecutar(QStringLiteral(
                 "UPDATE LINEASRMACLIENTES SET FECHADEVOLUCION = :FECHA, ARTICULONUEVO = :NUEVO,\n"
                 "  ALMACENDEVOLUCION = :DEVOLUCION, CANTIDADNUEVO1 = :CANTIDAD,\n"
                 "  ESTADOARTICULO = :ESTADO, DETALLEREPARACION = :DETALLE, TIPOSOLUCION = :TIPO,\n"
@@ -628,7 +632,8 @@ void SolucionGlobal::solucionarFila(const QString &detalle, Resultado &r,
         if ((item == Reparado || item == SinArreglo || item == SinAveria) && recepcionado)
             ejecutarStockLinea(
                 t, {almacenDevolucion, almacenDevolucion, idLinea, empresa, rmaAsignado,
-                    *indicadoresStockLinea(CasoStockLinea::ReparadoSinArregloSinAveria, true)});
+                    *indicadoresStockLinea(CasoStockLinea::ReparadoSinArregloSinAveria, true)},
+                m_sentencias.get());
 
         int idAlbaran = r.idAlbaran;
         RMAInterno rmaInterno = r.rmaInterno;
@@ -637,7 +642,8 @@ void SolucionGlobal::solucionarFila(const QString &detalle, Resultado &r,
             if (!recepcionado)
                 ejecutarStockLinea(t, {almacenEntrada, almacenDevolucion, idLinea, empresa,
                                        rmaAsignado,
-                                       *indicadoresStockLinea(CasoStockLinea::Abono, false)});
+                                       *indicadoresStockLinea(CasoStockLinea::Abono, false)},
+                                   m_sentencias.get());
             const int cantidadReparacion = static_cast<int>(cantidad);
             if (!recepcionado && propio) {
                 AjustarStockReparacion(t, articuloEntrada, almacenEntrada, -cantidadReparacion);
@@ -682,16 +688,12 @@ void SolucionGlobal::solucionarFila(const QString &detalle, Resultado &r,
                 idAlbaran = documentos.Generar(d);
             else
                 documentos.AnadirLinea(idAlbaran, d);
-            const QVector<QVariant> a = Sentencia::ejecutarUna(
-                t,
-                QStringLiteral("SELECT S.CODIGO, A.NUMERO, A.FECHAALBARAN FROM ALBARANESVENTA A "
+            const QVector<QVariant> a = ejecutar(QStringLiteral("SELECT S.CODIGO, A.NUMERO, A.FECHAALBARAN FROM ALBARANESVENTA A "
                                "INNER JOIN SERIESDOCUMENTOS S ON (A.SERIEDOCUMENTO = "
                                "S.IDSERIESDOCUMENTOS) WHERE (A.IDALBARANESVENTA = "
                                ":ParIdAlbaranVenta)"),
                 {{QStringLiteral("ParIdAlbaranVenta"), idAlbaran}});
-            Sentencia::ejecutarUna(
-                t,
-                QStringLiteral("UPDATE LINEASRMACLIENTES SET DETALLEREPARACION = :DETALLE WHERE "
+            ejecutar(QStringLiteral("UPDATE LINEASRMACLIENTES SET DETALLEREPARACION = :DETALLE WHERE "
                                "(IDLINRMA = :ID)"),
                 {{QStringLiteral("DETALLE"),
                   detalle + kFin + kFin + QStringLiteral("Generado Albarán Nº.: ") +

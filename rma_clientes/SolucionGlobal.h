@@ -8,10 +8,12 @@
 #include <QVariantHash>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace rma {
 
+class CacheSentencias;
 struct ContextoTrabajo;
 class TDatosRMAClientes;
 
@@ -110,11 +112,15 @@ private:
     void cargar(const QString &condicion, const QVariantHash &parametros);
     void limpiarEleccion();
     void despuesDeLaEjecucion(const Resultado &r);
+    QVector<QVariant> ejecutar(const QString &sql, const QVariantHash &parametros = {});
+    const QString &sqlDivision();
     void solucionarFila(const QString &detalle, Resultado &r, const ImporteAbono &importeAbono);
 
     TDatosRMAClientes &m_datos;
     ContextoTrabajo &m_contexto;
     bool m_empresa = false; // the company screen's lines
+    std::unique_ptr<CacheSentencias> m_sentencias; // while a run lasts
+    QString m_sqlDivision;
 };
 
 } // namespace rma

@@ -2,6 +2,7 @@
 
 #include "contexto/ContextoTrabajo.h"
 #include "contexto/Preferencias.h"
+#include "data/CacheSentencias.h"
 #include "data/Importe.h"
 #include "data/Mensajes.h"
 #include "data/Sentencia.h"
@@ -418,13 +419,17 @@ void SolucionLinea::buscarPrecioAbono()
 }
 
 SolucionLinea::PrecioAbono SolucionLinea::buscarPrecioAbono(Transaccion &t,
-                                                           const ConsultaAbono &consulta)
+                                                           const ConsultaAbono &consulta,
+                                                           CacheSentencias *sentencias)
 {
+    const auto ejecutar = [&](const QString &sql,
+                              const QVariantHash &parametros) -> QVector<QVariant> {
+        return sentencias ? sentencias->ejecutarUna(sql, parametros)
+                          : Sentencia::ejecutarUna(t, sql, parametros);
+    };
     // 1. The sale of that very unit. A credit note's lines (negative quantities) are no sale:
     // a credit is never priced from an earlier one, nor from the note its own run is writing.
-    QVector<QVariant> venta = Sentencia::ejecutarUna(
-        t,
-        QStringLiteral(
+    QVector<QVariant> venta = ejecutar(QStringLiteral(
             "SELECT L.IMPORTELINEA, L.CANTIDADSTOCK1, L.PRECIO, L.MOVIMIENTOALMACEN, "
             "L.PORCENTAJEIVA, L.PORCENTAJERECARGO, L.PRECIOMEDIOCOSTE, L.IVA, S.CODIGO, A.NUMERO, "
             "A.FECHAALBARAN FROM NUMEROSSERIE N INNER JOIN MOVIMIENTOSNUMEROSSERIE MNS ON "
@@ -436,9 +441,7 @@ SolucionLinea::PrecioAbono SolucionLinea::buscarPrecioAbono(Transaccion &t,
         {{QStringLiteral("ParIdNumeroSerie"), consulta.numeroSerie}});
     // 2. Otherwise the customer's latest sale of the article.
     if (venta.value(3).toInt() == 0) {
-        venta = Sentencia::ejecutarUna(
-            t,
-            QStringLiteral(
+        venta = ejecutar(QStringLiteral(
                 "SELECT FIRST 1 L.IMPORTELINEA, L.CANTIDADSTOCK1, L.PRECIO, L.MOVIMIENTOALMACEN, "
                 "L.PORCENTAJEIVA, L.PORCENTAJERECARGO, L.PRECIOMEDIOCOSTE, L.IVA, S.CODIGO, "
                 "A.NUMERO, A.FECHAALBARAN FROM LINEASALBARANVENTA L INNER JOIN ALBARANESVENTA A "
@@ -466,9 +469,7 @@ SolucionLinea::PrecioAbono SolucionLinea::buscarPrecioAbono(Transaccion &t,
         porcentajeRecargo = numerico(venta.value(5));
         a.idTablaIva = venta.value(7).toInt();
     } else {
-        const QVector<QVariant> iva = Sentencia::ejecutarUna(
-            t,
-            QStringLiteral("SELECT T.PORCENTAJEIVA, T.PORCENTAJERECARGO, A.PRECIOMEDIOCOSTE, A.IVA "
+        const QVector<QVariant> iva = ejecutar(QStringLiteral("SELECT T.PORCENTAJEIVA, T.PORCENTAJERECARGO, A.PRECIOMEDIOCOSTE, A.IVA "
                            "FROM ARTICULOS A INNER JOIN TABLAIVA T ON (A.IVA = T.IDTABLAIVA) "
                            "WHERE (A.IDARTICULOS = :ParIdArticulo)"),
             {{QStringLiteral("ParIdArticulo"), consulta.articulo}});

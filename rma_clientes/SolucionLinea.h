@@ -12,6 +12,7 @@
 namespace rma {
 
 class AlbaranAbono;
+class CacheSentencias;
 class Transaccion;
 struct ContextoTrabajo;
 struct DatosAbono;
@@ -145,7 +146,8 @@ public:
         DatosAbono abono;
         Numerico importe{0, 2};
     };
-    static PrecioAbono buscarPrecioAbono(Transaccion &t, const ConsultaAbono &consulta);
+    static PrecioAbono buscarPrecioAbono(Transaccion &t, const ConsultaAbono &consulta,
+                                         CacheSentencias *sentencias = nullptr);
     // The credit's figures into what the note is written from.
     static void aplicarAbono(rma::DatosAbono &destino, const DatosAbono &abono);
 

@@ -11,4 +11,5 @@ qt_add_resources(rma_app "actualizacion" PREFIX "/actualizacion"
         ${CMAKE_SOURCE_DIR}/data/upgrade/paso5.sql
         ${CMAKE_SOURCE_DIR}/data/upgrade/paso6.sql
         ${CMAKE_SOURCE_DIR}/data/upgrade/paso7.sql
+        ${CMAKE_SOURCE_DIR}/data/upgrade/paso8.sql
 )

@@ -75,10 +75,11 @@ TEST(PasosActualizacion, VersionesNombresYNumeroDeSentencias)
         {131126, "Act. RMA NOV 2013", 5},      {1411115, "Act. RMA ENE 2014", 2},
         {1432123, "Act. Bis. RMA FEB 2014", 7}, {1432128, "Act. RMA OCT 2019", 27},
         {1432129, "Permisos RMA DIC 2026", 5}, {1432130, "Plantillas RMA DIC 2026", 1},
+        {1432131, "Indices RMA DIC 2026", 3},
     };
     const auto &pasos = pasosActualizacion();
-    ASSERT_EQ(pasos.size(), 8);
-    for (int i = 0; i < 8; ++i) {
+    ASSERT_EQ(pasos.size(), 9);
+    for (int i = 0; i < 9; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(pasos[i].numero, i);
         EXPECT_EQ(pasos[i].version, esperados[i].version);
@@ -141,7 +142,7 @@ TEST(ActualizacionBD, BaseNuevaLlegaALaUltimaVersionSinRegistro)
     QTemporaryDir carpeta;
     const ResultadoActualizacion r = actualizar(bd, carpeta.path());
 
-    EXPECT_EQ(r.pasosEjecutados(), 8);
+    EXPECT_EQ(r.pasosEjecutados(), 9);
     for (const auto &p : r.pasos)
         EXPECT_TRUE(p.fallos.isEmpty()) << p.numero << ": " << p.fallos.join(QStringLiteral("\n")).toStdString();
     EXPECT_TRUE(ficherosRegistro(carpeta.path()).isEmpty());
@@ -371,7 +372,7 @@ TEST(ActualizacionBD, SinCarpetaParaElRegistroLaActualizacionSigue)
     ASSERT_EQ(r.pasos[1].fallos.size(), 1);
     EXPECT_TRUE(r.pasos[1].rutaRegistro.isEmpty());
     EXPECT_FALSE(r.pasos[1].errorRegistro.isEmpty());
-    EXPECT_EQ(contar(bd, QStringLiteral("SELECT COUNT(*) FROM BDNV")), 8);
+    EXPECT_EQ(contar(bd, QStringLiteral("SELECT COUNT(*) FROM BDNV")), 9);
 }
 
 TEST(ActualizacionBD, SinConexionPosibleElErrorLlegaAlArranque)
