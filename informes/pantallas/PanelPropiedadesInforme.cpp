@@ -134,6 +134,12 @@ PanelPropiedadesInforme::PanelPropiedadesInforme(EdicionPlantilla &edicion,
         comboConjuntoBanda->addItem(n, n);
     }
 
+    // Long dataset and font names must not widen the panel past its column.
+    for (QComboBox *c : findChildren<QComboBox *>()) {
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setMinimumContentsLength(12);
+    }
+
     auto *capa = new QVBoxLayout(this);
     capa->setContentsMargins(0, 0, 0, 0);
     capa->addWidget(grupoElemento);

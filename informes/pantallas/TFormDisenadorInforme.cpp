@@ -5,6 +5,7 @@
 #include "informes/FuentesInforme.h"
 #include "informes/RenderizadorInforme.h"
 #include "informes/pantallas/DialogosPlantillas.h"
+#include "informes/pantallas/IconosInforme.h"
 #include "informes/pantallas/LienzoDisenoInforme.h"
 #include "informes/pantallas/PanelPropiedadesInforme.h"
 #include "informes/pantallas/TFormPrevisualizacionInforme.h"
@@ -82,7 +83,7 @@ TFormDisenadorInforme::TFormDisenadorInforme(const PlantillaInforme &plantilla,
     accionGuardar = accion(QStringLiteral("AccionGuardar"), QStringLiteral("Guardar la plantilla (Ctrl+S)"),
                            s->standardIcon(QStyle::SP_DialogSaveButton), {QKeySequence::Save});
     accionPrevisualizar = accion(QStringLiteral("AccionPrevisualizar"), QStringLiteral("Vista previa con datos (F5)"),
-                                 s->standardIcon(QStyle::SP_FileDialogContentsView),
+                                 IconosInforme::icono(IconosInforme::Icono::VistaPrevia),
                                  {QKeySequence(Qt::Key_F5)});
     barra->addSeparator();
     accionDeshacer = m_edicion.historial().createUndoAction(this, QStringLiteral("Deshacer"));
@@ -148,9 +149,9 @@ TFormDisenadorInforme::TFormDisenadorInforme(const PlantillaInforme &plantilla,
                                s->standardIcon(QStyle::SP_TrashIcon), {});
     barra->addSeparator();
     accionAlejar = accion(QStringLiteral("AccionAlejar"), QStringLiteral("Alejar (Ctrl+-)"),
-                          s->standardIcon(QStyle::SP_ArrowDown), {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
+                          IconosInforme::icono(IconosInforme::Icono::Alejar), {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
     accionAcercar = accion(QStringLiteral("AccionAcercar"), QStringLiteral("Acercar (Ctrl++)"),
-                           s->standardIcon(QStyle::SP_ArrowUp),
+                           IconosInforme::icono(IconosInforme::Icono::Acercar),
                            {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
     barra->addSeparator();
     accionCerrar = accion(QStringLiteral("AccionCerrar"), QStringLiteral("Cerrar el diseñador (Esc)"),
@@ -184,13 +185,14 @@ TFormDisenadorInforme::TFormDisenadorInforme(const PlantillaInforme &plantilla,
     areaPanel->setWidget(panel);
     areaPanel->setWidgetResizable(true);
     areaPanel->setMinimumWidth(300);
+    areaPanel->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     auto *division = new QSplitter(this);
     division->addWidget(arbolConjuntos);
     division->addWidget(area);
     division->addWidget(areaPanel);
     division->setStretchFactor(1, 1);
-    division->setSizes({220, 680, 320});
+    division->setSizes({200, 660, 340});
 
     estado = new QLabel(this);
     estado->setObjectName(QStringLiteral("EstadoDisenador"));

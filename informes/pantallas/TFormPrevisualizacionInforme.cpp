@@ -5,6 +5,7 @@
 #include "informes/ExportacionInforme.h"
 #include "informes/InformePreparado.h"
 #include "informes/pantallas/DialogosPlantillas.h"
+#include "informes/pantallas/IconosInforme.h"
 #include "informes/pantallas/ImpresionInforme.h"
 
 #include <QAction>
@@ -93,9 +94,9 @@ TFormPrevisualizacionInforme::TFormPrevisualizacionInforme(DocumentoInforme docu
     barra = new QToolBar(this);
     barra->setObjectName(QStringLiteral("BarraPrevisualizacion"));
     accionPrimera = accion(QStringLiteral("AccionPrimeraPagina"), QStringLiteral("Primera página"),
-                           s->standardIcon(QStyle::SP_MediaSkipBackward), {QKeySequence(Qt::Key_Home)});
+                           IconosInforme::icono(IconosInforme::Icono::Primera), {QKeySequence(Qt::Key_Home)});
     accionAnterior = accion(QStringLiteral("AccionPaginaAnterior"), QStringLiteral("Página anterior"),
-                            s->standardIcon(QStyle::SP_MediaSeekBackward), {QKeySequence(Qt::Key_PageUp)});
+                            IconosInforme::icono(IconosInforme::Icono::Anterior), {QKeySequence(Qt::Key_PageUp)});
     auto *etiquetaPagina = new QLabel(QStringLiteral("&Página"), this);
     editPagina = new QSpinBox(this);
     editPagina->setObjectName(QStringLiteral("EditPagina"));
@@ -108,24 +109,24 @@ TFormPrevisualizacionInforme::TFormPrevisualizacionInforme(DocumentoInforme docu
     barra->addWidget(editPagina);
     barra->addWidget(etiquetaTotal);
     accionSiguiente = accion(QStringLiteral("AccionPaginaSiguiente"), QStringLiteral("Página siguiente"),
-                             s->standardIcon(QStyle::SP_MediaSeekForward), {QKeySequence(Qt::Key_PageDown)});
+                             IconosInforme::icono(IconosInforme::Icono::Siguiente), {QKeySequence(Qt::Key_PageDown)});
     accionUltima = accion(QStringLiteral("AccionUltimaPagina"), QStringLiteral("Última página"),
-                          s->standardIcon(QStyle::SP_MediaSkipForward), {QKeySequence(Qt::Key_End)});
+                          IconosInforme::icono(IconosInforme::Icono::Ultima), {QKeySequence(Qt::Key_End)});
     barra->addSeparator();
     accionAlejar = accion(QStringLiteral("AccionAlejar"), QStringLiteral("Alejar (Ctrl+-)"),
-                          s->standardIcon(QStyle::SP_ArrowDown),
+                          IconosInforme::icono(IconosInforme::Icono::Alejar),
                           {QKeySequence::ZoomOut, QKeySequence(Qt::CTRL | Qt::Key_Minus)});
     accionAcercar = accion(QStringLiteral("AccionAcercar"), QStringLiteral("Acercar (Ctrl++)"),
-                           s->standardIcon(QStyle::SP_ArrowUp),
+                           IconosInforme::icono(IconosInforme::Icono::Acercar),
                            {QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Plus),
                             QKeySequence(Qt::CTRL | Qt::Key_Equal)});
     accionAjustarAncho = accion(QStringLiteral("AccionAjustarAncho"), QStringLiteral("Ajustar a pantalla"),
-                                s->standardIcon(QStyle::SP_TitleBarMaxButton), {QKeySequence(Qt::CTRL | Qt::Key_W)});
+                                IconosInforme::icono(IconosInforme::Icono::AjustarAncho), {QKeySequence(Qt::CTRL | Qt::Key_W)});
     accionAjustarPagina = accion(QStringLiteral("AccionAjustarPagina"), QStringLiteral("Ajustar a papel"),
-                                 s->standardIcon(QStyle::SP_TitleBarNormalButton), {QKeySequence(Qt::CTRL | Qt::Key_0)});
+                                 IconosInforme::icono(IconosInforme::Icono::AjustarPagina), {QKeySequence(Qt::CTRL | Qt::Key_0)});
     barra->addSeparator();
     accionImprimir = accion(QStringLiteral("AccionImprimir"), QStringLiteral("Imprimir (Ctrl+P)"),
-                            s->standardIcon(QStyle::SP_DialogOkButton), {QKeySequence::Print});
+                            IconosInforme::icono(IconosInforme::Icono::Imprimir), {QKeySequence::Print});
     accionExportar = accion(QStringLiteral("AccionExportar"), QStringLiteral("Guardar o exportar (Ctrl+S)"),
                             s->standardIcon(QStyle::SP_DialogSaveButton), {QKeySequence::Save});
     barra->addSeparator();
@@ -138,7 +139,7 @@ TFormPrevisualizacionInforme::TFormPrevisualizacionInforme(DocumentoInforme docu
     barra->addWidget(etiquetaBuscar);
     barra->addWidget(editBuscar);
     accionBuscar = accion(QStringLiteral("AccionBuscarSiguiente"), QStringLiteral("Buscar siguiente (F3)"),
-                          s->standardIcon(QStyle::SP_FileDialogContentsView), {QKeySequence::FindNext});
+                          IconosInforme::icono(IconosInforme::Icono::Buscar), {QKeySequence::FindNext});
     barra->addSeparator();
     accionCerrar = accion(QStringLiteral("AccionCerrar"), QStringLiteral("Cerrar (Esc)"),
                           s->standardIcon(QStyle::SP_DialogCloseButton), {});

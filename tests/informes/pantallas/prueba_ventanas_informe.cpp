@@ -8,6 +8,7 @@
 #include "informes/ExportacionInforme.h"
 #include "informes/RenderizadorInforme.h"
 #include "informes/pantallas/DialogosPlantillas.h"
+#include "informes/pantallas/ImpresionInforme.h"
 #include "informes/pantallas/LienzoDisenoInforme.h"
 #include "informes/pantallas/PanelPropiedadesInforme.h"
 #include "informes/pantallas/TFormDisenadorInforme.h"
@@ -18,6 +19,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -362,4 +365,37 @@ TEST_F(VentanasInforme, DisenadorPrevisualizaYPreguntaAlCerrar)
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(d.result(), QDialog::Rejected);
     EXPECT_FALSE(d.guardada());
+}
+
+// Printing draws every page on the printer with the report's paper (landscape kept) and the
+// copies asked for; a PDF printer stands in for a real one.
+TEST_F(VentanasInforme, ImpresionPaginasPapelYCopias)
+{
+    if (!hayHerramienta(QStringLiteral("pdftotext")))
+        GTEST_SKIP() << "sin pdftotext";
+    QTemporaryDir dir;
+    PlantillaInforme plantilla = plantillaListado(false);
+    plantilla.pagina.horizontal = true;
+    const DocumentoInforme documento = RenderizadorInforme::componer(plantilla, fuentes);
+    ASSERT_GE(documento.numeroPaginas(), 2);
+    QPrinter impresora(QPrinter::HighResolution);
+    impresora.setOutputFormat(QPrinter::PdfFormat);
+    impresora.setOutputFileName(dir.filePath(QStringLiteral("impreso.pdf")));
+    ImpresionInforme::configurar(impresora, documento, 99, 0);
+    EXPECT_EQ(impresora.copyCount(), 1);
+    ImpresionInforme::configurar(impresora, documento, -1, 3);
+    EXPECT_EQ(impresora.copyCount(), 3);
+    EXPECT_EQ(impresora.pageLayout().orientation(), QPageLayout::Landscape);
+    ImpresionInforme::imprimir(documento, impresora);
+
+    const QStringList paginas = paginasPdf(dir.filePath(QStringLiteral("impreso.pdf")));
+    ASSERT_EQ(paginas.size(), documento.numeroPaginas());
+    EXPECT_TRUE(paginas.first().contains(QStringLiteral("ART-0001")));
+    EXPECT_TRUE(paginas.last().contains(QStringLiteral("ART-0070")));
+    EXPECT_TRUE(paginas.last().contains(
+        QStringLiteral("Página %1 de %1").arg(documento.numeroPaginas())));
+    const QString info = ejecutarHerramienta(QStringLiteral("/usr/bin/pdfinfo"),
+                                             {dir.filePath(QStringLiteral("impreso.pdf"))});
+    // A4 landscape: 842 x 595 points.
+    EXPECT_TRUE(info.contains(QStringLiteral("842 x 595"))) << qPrintable(info);
 }
