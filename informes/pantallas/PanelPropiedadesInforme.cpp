@@ -110,9 +110,9 @@ PanelPropiedadesInforme::PanelPropiedadesInforme(EdicionPlantilla &edicion,
     editY = medida(grupoElemento, QStringLiteral("EditY"));
     fila(formElemento, QStringLiteral("A&rriba:"), editY);
     editAncho = medida(grupoElemento, QStringLiteral("EditAncho"));
-    fila(formElemento, QStringLiteral("An&cho:"), editAncho);
+    fila(formElemento, QStringLiteral("Anc&ho:"), editAncho);
     editAlto = medida(grupoElemento, QStringLiteral("EditAlto"));
-    fila(formElemento, QStringLiteral("Al&to:"), editAlto);
+    fila(formElemento, QStringLiteral("Alt&o:"), editAlto);
 
     grupoBanda = new QGroupBox(QStringLiteral("Banda"), this);
     auto *formBanda = new QFormLayout(grupoBanda);
@@ -121,10 +121,10 @@ PanelPropiedadesInforme::PanelPropiedadesInforme(EdicionPlantilla &edicion,
     fila(formBanda, QStringLiteral("Altura de la ban&da:"), editAltoBanda);
     comboConjuntoBanda = new QComboBox(grupoBanda);
     comboConjuntoBanda->setObjectName(QStringLiteral("ComboConjuntoBanda"));
-    fila(formBanda, QStringLiteral("Conjunto de la banda:"), comboConjuntoBanda);
+    fila(formBanda, QStringLiteral("Conjunto d&e la banda:"), comboConjuntoBanda);
     comboCampoGrupo = new QComboBox(grupoBanda);
     comboCampoGrupo->setObjectName(QStringLiteral("ComboCampoGrupo"));
-    fila(formBanda, QStringLiteral("Campo de grupo:"), comboCampoGrupo);
+    fila(formBanda, QStringLiteral("Campo de &grupo:"), comboCampoGrupo);
 
     const QStringList nombres = m_fuentes ? m_fuentes->nombres() : QStringList();
     comboConjunto->addItem(QStringLiteral("(el de la banda)"), QString());
@@ -230,6 +230,7 @@ void PanelPropiedadesInforme::refrescar()
         comboExpresion->setCurrentIndex(comboExpresion->findData(static_cast<int>(e->expresion)));
         comboExpresion->setEnabled(e->tipo == TipoElemento::Expresion);
         comboFuente->setCurrentFont(QFont(e->fuente.familia));
+        m_familiaMostrada = comboFuente->currentFont().family();
         editPuntos->setValue(e->fuente.puntos);
         checkNegrita->setChecked(e->fuente.negrita);
         checkCursiva->setChecked(e->fuente.cursiva);
@@ -286,7 +287,10 @@ void PanelPropiedadesInforme::aplicarElemento()
     if (e.tipo == TipoElemento::Expresion)
         e.expresion = static_cast<TipoExpresion>(comboExpresion->currentData().toInt());
     if (comboFuente->isEnabled()) {
-        e.fuente.familia = comboFuente->currentFont().family();
+        // A family this machine lacks shows as a substitute: it is kept unless the user
+        // chose another.
+        if (comboFuente->currentFont().family() != m_familiaMostrada)
+            e.fuente.familia = comboFuente->currentFont().family();
         e.fuente.puntos = editPuntos->value();
         e.fuente.negrita = checkNegrita->isChecked();
         e.fuente.cursiva = checkCursiva->isChecked();

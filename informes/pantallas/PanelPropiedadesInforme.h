@@ -66,6 +66,7 @@ private:
     int m_banda = -1;
     int m_elemento = -1;
     bool m_cargando = false;
+    QString m_familiaMostrada; // the font the list showed for the item's family
 };
 
 } // namespace rma

@@ -17,8 +17,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QScrollArea>
@@ -398,4 +401,79 @@ TEST_F(VentanasInforme, ImpresionPaginasPapelYCopias)
                                              {dir.filePath(QStringLiteral("impreso.pdf"))});
     // A4 landscape: 842 x 595 points.
     EXPECT_TRUE(info.contains(QStringLiteral("842 x 595"))) << qPrintable(info);
+}
+
+// With the mouse: a click selects the item under the pointer, a drag moves it and a drag of its
+// corner handle resizes it, each drag one step to undo. Bands: added from the menu, their height
+// typed in the panel, removed; all undone.
+TEST_F(VentanasInforme, DisenadorRatonYBandas)
+{
+    PlantillaInforme plantilla = plantillaListado(false);
+    TFormDisenadorInforme d(plantilla, &fuentes);
+    activar(d);
+    LienzoDisenoInforme *l = d.lienzo;
+    l->fijarZoom(1.0);
+    const double k = l->escala();
+    // The title's second item: "Estado de artículos" at (0, 7), 120 x 5 mm.
+    int titulo = -1;
+    for (int i = 0; i < plantilla.bandas.size(); ++i)
+        if (plantilla.bandas[i].tipo == TipoBanda::Titulo)
+            titulo = i;
+    ASSERT_GE(titulo, 0);
+    const QRectF r = l->rectElemento(titulo, 1);
+    const QPoint dentro = r.center().toPoint();
+    QTest::mouseClick(l, Qt::LeftButton, Qt::NoModifier, dentro);
+    EXPECT_EQ(l->banda(), titulo);
+    EXPECT_EQ(l->elemento(), 1);
+    EXPECT_EQ(d.panel->editTexto->text(), QStringLiteral("Estado de artículos"));
+
+    const int pasos = d.edicion().historial().count();
+    QTest::mousePress(l, Qt::LeftButton, Qt::NoModifier, dentro);
+    QTest::mouseMove(l, dentro + QPoint(qRound(5 * k), qRound(2 * k)));
+    QTest::mouseMove(l, dentro + QPoint(qRound(10 * k), qRound(3 * k)));
+    QTest::mouseRelease(l, Qt::LeftButton, Qt::NoModifier, dentro + QPoint(qRound(10 * k), qRound(3 * k)));
+    const ElementoInforme *e = d.edicion().elemento(titulo, 1);
+    EXPECT_NEAR(e->x, 10, 0.15);
+    EXPECT_NEAR(e->y, 10, 0.15);
+    EXPECT_EQ(d.edicion().historial().count(), pasos + 1);
+
+    // The corner handle, dragged 20 mm left and 2 mm down.
+    const QRectF movido = l->rectElemento(titulo, 1);
+    const QPoint esquina = movido.bottomRight().toPoint();
+    QTest::mousePress(l, Qt::LeftButton, Qt::NoModifier, esquina);
+    QTest::mouseMove(l, esquina + QPoint(qRound(-20 * k), qRound(1 * k)));
+    QTest::mouseRelease(l, Qt::LeftButton, Qt::NoModifier, esquina + QPoint(qRound(-20 * k), qRound(1 * k)));
+    e = d.edicion().elemento(titulo, 1);
+    EXPECT_NEAR(e->ancho, 100, 0.15);
+    EXPECT_NEAR(e->alto, 6, 0.15);
+    EXPECT_NEAR(e->x, 10, 0.15);
+    EXPECT_EQ(d.edicion().historial().count(), pasos + 2);
+    d.edicion().historial().undo();
+    d.edicion().historial().undo();
+    EXPECT_EQ(d.edicion().plantilla(), plantilla);
+
+    // A summary band from the menu; its height typed in the panel; removed; undone.
+    QAction *resumen = nullptr;
+    for (QAction *a : d.botonAnadirBanda->menu()->actions())
+        if (a->text() == PlantillaInforme::nombreBanda(TipoBanda::Resumen))
+            resumen = a;
+    ASSERT_TRUE(resumen);
+    const int bandas = static_cast<int>(plantilla.bandas.size());
+    resumen->trigger();
+    ASSERT_EQ(d.edicion().plantilla().bandas.size(), bandas + 1);
+    EXPECT_EQ(l->banda(), bandas);
+    EXPECT_EQ(d.panel->grupoBanda->title(), QStringLiteral("Banda: Resumen"));
+    QTest::keyClick(&d, Qt::Key_E, Qt::AltModifier); // "Conjunto d&e la banda"
+    EXPECT_TRUE(d.panel->comboConjuntoBanda->hasFocus());
+    d.panel->editAltoBanda->setFocus();
+    d.panel->editAltoBanda->selectAll();
+    QTest::keyClicks(d.panel->editAltoBanda, QStringLiteral("25"));
+    QTest::keyClick(d.panel->editAltoBanda, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(d.edicion().plantilla().bandas[bandas].alto, 25);
+    EXPECT_NEAR(l->rectBanda(bandas).height(), 25 * k, 1);
+    d.accionQuitarBanda->trigger();
+    EXPECT_EQ(d.edicion().plantilla().bandas.size(), bandas);
+    for (int i = 0; i < 3; ++i)
+        d.edicion().historial().undo();
+    EXPECT_EQ(d.edicion().plantilla(), plantilla);
 }
