@@ -1,7 +1,9 @@
 #include "rma_clientes/SolucionGlobal.h"
 
 #include "contexto/ContextoTrabajo.h"
+#include "contexto/HistorialCambios.h"
 #include "contexto/Preferencias.h"
+#include "contexto/TDatos.h"
 #include "data/CacheSentencias.h"
 #include "data/Importe.h"
 #include "data/Mensajes.h"
@@ -14,6 +16,7 @@
 #include "resolucion/OperacionesSerie.h"
 #include "resolucion/OperacionesStock.h"
 #include "resolucion/ProcedimientoStockLinea.h"
+#include "rma_clientes/SentenciasRMAClientes.h"
 #include "rma_clientes/SolucionLinea.h"
 #include "rma_clientes/TDatosRMAClientes.h"
 
@@ -437,8 +440,46 @@ SolucionGlobal::Resultado SolucionGlobal::Aceptar(const QString &detalleAveria,
     return r;
 }
 
+void SolucionGlobal::anotarHistorial(int idLinea, int linea, int idCabecera,
+                                     const QString &rmaAsignado, int articulo,
+                                     const QString &nombre)
+{
+    // What the solution wrote on the line, as a line edit records it in the change history.
+    TDatos *datos = TDatos::instancia();
+    if (!datos) return;
+    static const QStringList columnas = {
+        QStringLiteral("SOLUCIONADO"),       QStringLiteral("TIPOSOLUCION"),
+        QStringLiteral("ESTADOARTICULO"),    QStringLiteral("FECHADEVOLUCION"),
+        QStringLiteral("ARTICULONUEVO"),     QStringLiteral("CANTIDADNUEVO1"),
+        QStringLiteral("CANTIDADENTRADA1"),  QStringLiteral("ALMACENDEVOLUCION"),
+        QStringLiteral("NUMSERIENUEVO"),     QStringLiteral("IMPORTEABONO"),
+        QStringLiteral("DETALLEREPARACION")};
+    const QVector<QVariant> v =
+        ejecutar(QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", ")) +
+                     QStringLiteral(" FROM LINEASRMACLIENTES WHERE (IDLINRMA = :ID)"),
+                 {{QStringLiteral("ID"), idLinea}});
+    static const QHash<QString, QString> etiquetas = SentenciasRMAClientes::etiquetasLineas();
+    HistorialCambios::Registro h;
+    h.idCabecera = idCabecera;
+    h.idLinea = idLinea;
+    h.tipo = QStringLiteral("M");
+    h.situacion = v.value(2).toString();
+    h.tabla = QStringLiteral("Línea [%1] - RMA Nº. %2").arg(linea).arg(rmaAsignado);
+    h.idArticulo = articulo;
+    h.nombreArticulo = nombre;
+    for (int i = 0; i < columnas.size(); ++i)
+        if (!v.value(i).isNull())
+            h.notas << etiquetas.value(columnas[i], columnas[i]) + QStringLiteral(" = ") +
+                           HistorialCambios::textoValor(v.value(i));
+    datos->historial.escribir(h);
+}
+
 void SolucionGlobal::despuesDeLaEjecucion(const Resultado &r)
 {
+    // The RMAs whose lines were solved: open or closed as their lines now are.
+    for (const int id : std::as_const(m_cabeceras))
+        m_datos.actualizarCabeceraDesdeLineas(id, false);
+    m_cabeceras.clear();
     TbvIBDataSet &c = m_datos.IBDSETCabeceraRMAClientes;
     const int abierta = c.activo() && !c.vacio() ? c.campo("IDCABRMA").comoEntero() : 0;
     // Every line's unit has committed: the internal RMA is there to be shown and browsed.
@@ -526,6 +567,7 @@ void SolucionGlobal::solucionarFila(const QString &detalle, Resultado &r,
             {{QStringLiteral("ID"), idLinea}});
         // A line that is gone, or solved meanwhile, is skipped.
         if (f.isEmpty() || f.value(18).toInt() != 0) return;
+        const int idCabecera = f.value(0).toInt();
         const int articuloEntrada = f.value(1).toInt();
         const int almacenEntrada = f.value(2).toInt();
         const int serieEntrada = f.value(3).toInt();
@@ -702,7 +744,10 @@ void SolucionGlobal::solucionarFila(const QString &detalle, Resultado &r,
                       a.value(2).toDateTime().toString(QStringLiteral("dd/MM/yyyy"))},
                  {QStringLiteral("ID"), idLinea}});
         }
+        anotarHistorial(idLinea, f.value(7).toInt(), idCabecera, rmaAsignado, articuloEntrada,
+                        nombre);
         unidad.confirmar();
+        m_cabeceras.insert(idCabecera);
         r.idAlbaran = idAlbaran;
         r.rmaInterno = rmaInterno;
         r.solucionadas.append(etiqueta);

@@ -3,6 +3,7 @@
 #include "data/TbvRxMemoryData.h"
 #include "resolucion/AlbaranAbono.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantHash>
@@ -111,6 +112,8 @@ public:
 private:
     void cargar(const QString &condicion, const QVariantHash &parametros);
     void limpiarEleccion();
+    void anotarHistorial(int idLinea, int linea, int idCabecera, const QString &rmaAsignado,
+                         int articulo, const QString &nombre);
     void despuesDeLaEjecucion(const Resultado &r);
     QVector<QVariant> ejecutar(const QString &sql, const QVariantHash &parametros = {});
     const QString &sqlDivision();
@@ -121,6 +124,7 @@ private:
     bool m_empresa = false; // the company screen's lines
     std::unique_ptr<CacheSentencias> m_sentencias; // while a run lasts
     QString m_sqlDivision;
+    QSet<int> m_cabeceras; // the RMAs of the lines solved in the run
 };
 
 } // namespace rma

@@ -111,6 +111,12 @@ TEST(SolucionGlobal, AbonoDeVariasLineasEnUnAlbaran)
         EXPECT_TRUE(
             l.value(4).toString().startsWith(QStringLiteral("Memo\r\n\r\nGenerado Albarán Nº.: ")))
             << l.value(4).toString().toStdString();
+        // The change history records the solution as an edit of the line.
+        const QString notas = c.e.valor(QStringLiteral("SELECT NOTAS FROM HISTORIAL_RMA WHERE "
+                                                       "ID_LINRMA = :L AND TIPOACCION = 'M'"),
+                                        {{QStringLiteral("L"), id}})
+                                  .toString();
+        EXPECT_TRUE(notas.contains(QStringLiteral("Tipo Solución = A"))) << notas.toStdString();
     }
     EXPECT_EQ(c.e.transaccion().accionesPendientes(), 0);
 }
