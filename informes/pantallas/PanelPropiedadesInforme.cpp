@@ -126,6 +126,26 @@ PanelPropiedadesInforme::PanelPropiedadesInforme(EdicionPlantilla &edicion,
     comboCampoGrupo->setObjectName(QStringLiteral("ComboCampoGrupo"));
     fila(formBanda, QStringLiteral("Campo de &grupo:"), comboCampoGrupo);
 
+    grupoPagina = new QGroupBox(QStringLiteral("Página"), this);
+    auto *formPagina = new QFormLayout(grupoPagina);
+    editAnchoPapel = medida(grupoPagina, QStringLiteral("EditAnchoPapel"));
+    editAnchoPapel->setMinimum(50);
+    fila(formPagina, QStringLiteral("Ancho del &papel:"), editAnchoPapel);
+    editAltoPapel = medida(grupoPagina, QStringLiteral("EditAltoPapel"));
+    editAltoPapel->setMinimum(50);
+    fila(formPagina, QStringLiteral("Alto del papel:"), editAltoPapel);
+    checkHorizontal = new QCheckBox(QStringLiteral("Hori&zontal"), grupoPagina);
+    checkHorizontal->setObjectName(QStringLiteral("CheckHorizontal"));
+    formPagina->addRow(checkHorizontal);
+    editMargenIzquierdo = medida(grupoPagina, QStringLiteral("EditMargenIzquierdo"), 500);
+    fila(formPagina, QStringLiteral("Margen izquierdo:"), editMargenIzquierdo);
+    editMargenDerecho = medida(grupoPagina, QStringLiteral("EditMargenDerecho"), 500);
+    fila(formPagina, QStringLiteral("Margen derecho:"), editMargenDerecho);
+    editMargenSuperior = medida(grupoPagina, QStringLiteral("EditMargenSuperior"), 500);
+    fila(formPagina, QStringLiteral("Margen superior:"), editMargenSuperior);
+    editMargenInferior = medida(grupoPagina, QStringLiteral("EditMargenInferior"), 500);
+    fila(formPagina, QStringLiteral("Margen inferior:"), editMargenInferior);
+
     const QStringList nombres = m_fuentes ? m_fuentes->nombres() : QStringList();
     comboConjunto->addItem(QStringLiteral("(el de la banda)"), QString());
     comboConjuntoBanda->addItem(QStringLiteral("(el principal)"), QString());
@@ -144,6 +164,7 @@ PanelPropiedadesInforme::PanelPropiedadesInforme(EdicionPlantilla &edicion,
     capa->setContentsMargins(0, 0, 0, 0);
     capa->addWidget(grupoElemento);
     capa->addWidget(grupoBanda);
+    capa->addWidget(grupoPagina);
     capa->addStretch(1);
 
     const auto elemento = [this] { aplicarElemento(); };
@@ -166,6 +187,10 @@ PanelPropiedadesInforme::PanelPropiedadesInforme(EdicionPlantilla &edicion,
     connect(editAltoBanda, &QDoubleSpinBox::valueChanged, this, banda);
     connect(comboConjuntoBanda, &QComboBox::activated, this, banda);
     connect(comboCampoGrupo, &QComboBox::activated, this, banda);
+    for (QDoubleSpinBox *s : {editAnchoPapel, editAltoPapel, editMargenIzquierdo, editMargenDerecho,
+                              editMargenSuperior, editMargenInferior})
+        connect(s, &QDoubleSpinBox::valueChanged, this, [this] { aplicarPagina(); });
+    connect(checkHorizontal, &QCheckBox::toggled, this, [this] { aplicarPagina(); });
     connect(&m_edicion, &EdicionPlantilla::cambiada, this, &PanelPropiedadesInforme::refrescar);
     mostrar(-1, -1);
 }
@@ -267,7 +292,35 @@ void PanelPropiedadesInforme::refrescar()
     } else {
         grupoBanda->setTitle(QStringLiteral("Banda"));
     }
+    const PaginaInforme &pagina = p.pagina;
+    editAnchoPapel->setValue(pagina.ancho);
+    editAltoPapel->setValue(pagina.alto);
+    checkHorizontal->setChecked(pagina.horizontal);
+    editMargenIzquierdo->setValue(pagina.margenIzquierdo);
+    editMargenDerecho->setValue(pagina.margenDerecho);
+    editMargenSuperior->setValue(pagina.margenSuperior);
+    editMargenInferior->setValue(pagina.margenInferior);
     m_cargando = false;
+}
+
+void PanelPropiedadesInforme::aplicarPagina()
+{
+    if (m_cargando)
+        return;
+    PaginaInforme pagina = m_edicion.plantilla().pagina;
+    pagina.ancho = editAnchoPapel->value();
+    pagina.alto = editAltoPapel->value();
+    pagina.horizontal = checkHorizontal->isChecked();
+    pagina.margenIzquierdo = editMargenIzquierdo->value();
+    pagina.margenDerecho = editMargenDerecho->value();
+    pagina.margenSuperior = editMargenSuperior->value();
+    pagina.margenInferior = editMargenInferior->value();
+    // Margins that leave no room to print are refused: the page stays as it was.
+    if (pagina.anchoUtil() < 10 || pagina.altoImpreso() - pagina.margenSuperior - pagina.margenInferior < 10) {
+        refrescar();
+        return;
+    }
+    m_edicion.cambiarPagina(pagina);
 }
 
 void PanelPropiedadesInforme::aplicarElemento()

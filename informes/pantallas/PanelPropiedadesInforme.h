@@ -17,7 +17,7 @@ class FuentesInforme;
 
 // The designer's property panel: the selected item's properties (kind, text, dataset and field
 // chosen among the offered datasets' fields, expression, font, alignment, position and size in
-// mm) and its band's (height, dataset, group field). Each change the user makes is one change
+// mm), its band's (height, dataset, group field) and the page's (paper, orientation, margins). Each change the user makes is one change
 // of EdicionPlantilla, so it can be undone; the panel shows the template again after every
 // change, undo or redo.
 class PanelPropiedadesInforme : public QWidget
@@ -53,9 +53,19 @@ public:
     QComboBox *comboConjuntoBanda = nullptr;
     QComboBox *comboCampoGrupo = nullptr;
 
+    QGroupBox *grupoPagina = nullptr;
+    QDoubleSpinBox *editAnchoPapel = nullptr;
+    QDoubleSpinBox *editAltoPapel = nullptr;
+    QCheckBox *checkHorizontal = nullptr;
+    QDoubleSpinBox *editMargenIzquierdo = nullptr;
+    QDoubleSpinBox *editMargenDerecho = nullptr;
+    QDoubleSpinBox *editMargenSuperior = nullptr;
+    QDoubleSpinBox *editMargenInferior = nullptr;
+
 private:
     void aplicarElemento();
     void aplicarBanda();
+    void aplicarPagina();
     // The fields offered for a dataset name; an empty name is the band's dataset, or the main.
     QStringList campos(const QString &conjunto) const;
     void llenarCampos(QComboBox *combo, const QString &conjunto, const QString &actual);

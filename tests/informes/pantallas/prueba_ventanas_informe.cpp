@@ -476,4 +476,17 @@ TEST_F(VentanasInforme, DisenadorRatonYBandas)
     for (int i = 0; i < 3; ++i)
         d.edicion().historial().undo();
     EXPECT_EQ(d.edicion().plantilla(), plantilla);
+
+    // The page turned landscape (Alt+Z): the bands widen to the new printable width; margins
+    // leaving no room to print are refused.
+    const double ancho = l->rectBanda(titulo).width();
+    QTest::keyClick(&d, Qt::Key_Z, Qt::AltModifier);
+    QTest::qWait(250); // a mnemonic clicks once the button's animated press ends
+    EXPECT_TRUE(d.edicion().plantilla().pagina.horizontal);
+    EXPECT_NEAR(l->rectBanda(titulo).width(), ancho + 87 * k, 1);
+    d.panel->editMargenIzquierdo->setValue(100);
+    d.panel->editMargenDerecho->setValue(190);
+    EXPECT_DOUBLE_EQ(d.edicion().plantilla().pagina.margenIzquierdo, 100);
+    EXPECT_DOUBLE_EQ(d.edicion().plantilla().pagina.margenDerecho, plantilla.pagina.margenDerecho);
+    EXPECT_DOUBLE_EQ(d.panel->editMargenDerecho->value(), plantilla.pagina.margenDerecho);
 }
