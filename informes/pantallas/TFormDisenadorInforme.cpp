@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QMenu>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
 #include <QToolBar>
@@ -346,8 +347,12 @@ void TFormDisenadorInforme::showEvent(QShowEvent *evento)
         return;
     m_ajustado = true;
     // The page's width in view, never larger than its real size.
-    const double ancho = m_edicion.plantilla().pagina.anchoUtil() * 96.0 / 25.4 + 30;
-    const int visible = area->viewport()->width();
+    // The vertical scroll bar may not be there yet: its room is kept anyway.
+    const double ancho = m_edicion.plantilla().pagina.anchoUtil() * 96.0 / 25.4;
+    const int visible = area->viewport()->width() - 30
+                        - (area->verticalScrollBar()->isVisible()
+                               ? 0
+                               : style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     if (visible > 100 && ancho > visible)
         lienzo->fijarZoom(visible / ancho);
 }
