@@ -35,6 +35,46 @@ CambioArticulo::CambioArticulo(TDatosRMAClientes &datos, ContextoTrabajo &contex
 {
 }
 
+DefinicionBusqueda CambioArticulo::BusquedaArticulos()
+{
+    DefinicionBusqueda d = definicionBusqueda(TipoBusqueda::Articulo);
+    // Written from the article so the group filter falls on its alias; the inner join leaves
+    // out the articles that were never stocked in the exit warehouse.
+    d.SQL = QStringList{
+        QStringLiteral("SELECT A.CODIGO,"),
+        QStringLiteral("A.NOMBRE, AA.STOCKACTUAL1, AA.REPARACION, AA.ENVIORMA, A.CODIGOEAN, "
+                       "A.REFERENCIAPROVEEDOR, A.PARTNUMBER, A.IDARTICULOS, A.NUMEROSSERIE, "
+                       "A.DESCATALOGADO"),
+        QStringLiteral("FROM ARTICULOS A"),
+        QStringLiteral("INNER JOIN ARTICULOSALMACEN AA ON (AA.ARTICULOCARACTERISTICA = "
+                       "A.IDARTICULOS)"),
+        QStringLiteral("WHERE (AA.ALMACEN = :") + kParametroAlmacen + QLatin1Char(')'),
+    };
+    d.FormatoCampos = QStringList{
+        QStringLiteral("CODIGO@18@Código"),
+        QStringLiteral("NOMBRE@35@Nombre"),
+        QStringLiteral("STOCKACTUAL1@10@Stock"),
+        QStringLiteral("REPARACION@12@Reparacion"),
+        QStringLiteral("ENVIORMA@12@Envíado al Proveedor"),
+        QStringLiteral("CODIGOEAN@18@Código EAN"),
+        QStringLiteral("REFERENCIAPROVEEDOR@35@ Ref. Proveedor"),
+        QStringLiteral("PARTNUMBER@9@ Part Number"),
+    };
+    d.OrigenFormatoCampos = QStringList{
+        QStringLiteral("A.CODIGO"),
+        QStringLiteral("A.NOMBRE"),
+        QStringLiteral("AA.STOCKACTUAL1"),
+        QStringLiteral("AA.REPARACION"),
+        QStringLiteral("AA.ENVIORMA"),
+        QStringLiteral("A.CODIGOEAN"),
+        QStringLiteral("A.REFERENCIAPROVEEDOR"),
+        QStringLiteral("A.PARTNUMBER"),
+    };
+    d.Caption_Ventana = QStringLiteral("Artículos del Almacén");
+    d.Ventana_Scan_Grande = true;
+    return d;
+}
+
 std::optional<int> CambioArticulo::cantidadDe(const QString &texto)
 {
     const QString t = texto.trimmed();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "resolucion/BusquedasConfiguradas.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -38,6 +40,14 @@ class CambioArticulo
 {
 public:
     CambioArticulo(TDatosRMAClientes &datos, ContextoTrabajo &contexto);
+
+    // The parameter of the article search ("Buscar") that names the exit warehouse.
+    static inline const QString kParametroAlmacen = QStringLiteral("ParIdAlmacen");
+    // "Buscar": the articles of the company group with a stock row in the warehouse of
+    // kParametroAlmacen, with their stock, units in repair and units sent to the supplier
+    // there. The screen binds the exit warehouse (estado.idAlmacenSalida); a typed code is
+    // looked up by BuscarArticulo, in every warehouse.
+    static DefinicionBusqueda BusquedaArticulos();
 
     struct Estado
     {

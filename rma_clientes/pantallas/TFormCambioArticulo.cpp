@@ -3,11 +3,14 @@
 #include "contexto/ContextoTrabajo.h"
 #include "contexto/Preferencias.h"
 #include "data/Mensajes.h"
+#include "mantenimiento/pantallas/TFormMantenimientoRMA.h"
 #include "resolucion/BusquedasConfiguradas.h"
 #include "rma_clientes/SolucionLinea.h"
 #include "rma_clientes/TDatosRMAClientes.h"
 #include "rma_clientes/pantallas/TFormDocumentoGenerado.h"
 #include "rma_clientes/pantallas/TFormMantenimientoRMAClientes.h"
+#include "ui/BarraPistas.h"
+#include "ui/BotonAyuda.h"
 #include "ui/EnlaceCampo.h"
 #include "ui/TbvBoton.h"
 #include "ui/TbvComun.h"
@@ -26,9 +29,17 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace rma {
 
 namespace {
+
+// The exchange is one of the solutions of a line: its help is the solution screen's.
+constexpr int kTemaAyuda = 7;
+
+// Characters of an article name ARTICULOS.NOMBRE holds: the name fields show all of them.
+constexpr int kLargoNombreArticulo = 50;
 
 DefinicionBusqueda busquedaAlmacenes()
 {
@@ -116,28 +127,33 @@ void TFormCambioArticulo::construir()
         soloLectura(QStringLiteral("EditCantidadDevuelta"), QStringLiteral("Cantidad devuelta"));
     editAlmacenEntrada =
         soloLectura(QStringLiteral("EditAlmacenEntrada"), QStringLiteral("Almacén de entrada"));
-    d->addWidget(new QLabel(QStringLiteral("Código")), 0, 0);
-    d->addWidget(editArticuloDevuelto, 0, 1);
-    d->addWidget(new QLabel(QStringLiteral("Producto")), 0, 2);
-    d->addWidget(editNombreDevuelto, 0, 3, 1, 3);
-    d->addWidget(new QLabel(QStringLiteral("Serie")), 1, 0);
-    d->addWidget(editSerieDevuelta, 1, 1);
-    d->addWidget(new QLabel(QStringLiteral("Cantidad")), 1, 2);
-    d->addWidget(editCantidadDevuelta, 1, 3);
-    d->addWidget(new QLabel(QStringLiteral("Almacén")), 1, 4);
-    d->addWidget(editAlmacenEntrada, 1, 5);
-    d->addWidget(new QLabel(TextosCambio::PasaAReparacion), 2, 0, 1, 6);
-    d->setColumnStretch(3, 3);
-    d->setColumnStretch(5, 2);
+    d->setHorizontalSpacing(8);
+    const int anchoNombre =
+        fontMetrics().averageCharWidth() * kLargoNombreArticulo + 2 * fontMetrics().height();
+    editArticuloDevuelto->setMaximumWidth(160);
+    editNombreDevuelto->setMinimumWidth(anchoNombre);
+    editCantidadDevuelta->setAlignment(Qt::AlignRight);
+    editCantidadDevuelta->setMaximumWidth(110);
+    tbv::campoEnRejilla(d, QStringLiteral("Código"), editArticuloDevuelto, 0, 0);
+    tbv::campoEnRejilla(d, QStringLiteral("Producto"), editNombreDevuelto, 0, 2, 3);
+    tbv::campoEnRejilla(d, QStringLiteral("Serie"), editSerieDevuelta, 1, 0);
+    tbv::campoEnRejilla(d, QStringLiteral("Cantidad"), editCantidadDevuelta, 1, 2);
+    auto *pasa = new QLabel(TextosCambio::PasaAReparacion);
+    pasa->setObjectName(QStringLiteral("EtiquetaPasaAReparacion"));
+    d->addWidget(pasa, 1, 4);
+    tbv::campoEnRejilla(d, QStringLiteral("Almacén"), editAlmacenEntrada, 2, 0, 4);
+    d->setColumnStretch(3, 1);
     capa->addWidget(devuelto);
 
     // The article delivered.
-    editArticulo = busqueda(QStringLiteral("bvDBEditLookupArticulo"),
-                            definicionBusqueda(TipoBusqueda::Articulo));
+    editArticulo =
+        busqueda(QStringLiteral("bvDBEditLookupArticulo"), CambioArticulo::BusquedaArticulos());
     editArticulo->setMaximumWidth(160);
     editNombreArticulo =
         soloLectura(QStringLiteral("EditNombreArticulo"), QStringLiteral("Nombre del artículo"));
-    editSerie = busqueda(QStringLiteral("bvDBEditLookupNumeroSerie"), busquedaSeriesConCondiciones({}));
+    editNombreArticulo->setMinimumWidth(anchoNombre);
+    editSerie =
+        busqueda(QStringLiteral("bvDBEditLookupNumeroSerie"), busquedaSeriesConCondiciones({}));
     editCantidad = new QLineEdit;
     editCantidad->setObjectName(QStringLiteral("EditCantidad"));
     editCantidad->setAlignment(Qt::AlignRight);
@@ -205,14 +221,29 @@ void TFormCambioArticulo::construir()
     envio->setColumnStretch(3, 1);
     capa->addLayout(envio, 1);
 
+    // The key hints of the focused look-up, and the buttons.
     auto *barra = new QHBoxLayout;
+    pistas = new BarraPistas;
+    const QStringList porCodigoYNombre = {QStringLiteral("F2 Búsqueda por Código"),
+                                          QStringLiteral("F4 Búsqueda por Nombre")};
+    for (TbvDBEditLookup *b : {editAgencia, editAlmacenSalida, editAlmacenAveriado})
+        pistas->anadir(b, porCodigoYNombre);
+    pistas->anadir(editArticulo, porCodigoYNombre + QStringList{QStringLiteral("F5 Scanear por "
+                                                                               "Nombre")});
+    pistas->anadir(editSerie, {QStringLiteral("F5 Scanear por Nº Serie")}, {2});
+    barra->addWidget(pistas);
     barra->addStretch();
+    botonAyuda = new BotonAyuda;
+    barra->addWidget(botonAyuda);
     botonAceptar = new TbvBoton(QIcon(), QStringLiteral("&Aceptar"));
     botonAceptar->setObjectName(QStringLiteral("BotonAceptar"));
+    botonAceptar->setToolTip(QStringLiteral("Realiza el cambio del artículo devuelto"));
     botonCancelar = new TbvBoton(QIcon(), QStringLiteral("&Cancelar"));
     botonCancelar->setObjectName(QStringLiteral("BotonCancelar"));
+    botonCancelar->setToolTip(QStringLiteral("Borra los datos del artículo a entregar"));
     botonSalir = new TbvBoton(QIcon(), QStringLiteral("&Salir"));
     botonSalir->setObjectName(QStringLiteral("BotonSalir"));
+    botonSalir->setToolTip(QStringLiteral("Cierra la ventana"));
     for (TbvBoton *b : {botonAceptar, botonCancelar, botonSalir}) {
         b->setAutoDefault(false);
         b->setDefault(false);
@@ -220,8 +251,17 @@ void TFormCambioArticulo::construir()
     }
     capa->addLayout(barra);
 
+    // Tab walks the form as it reads.
+    QWidget *orden[] = {
+        editArticulo, editSerie,    editCantidad,    editAlmacenSalida, editAlmacenAveriado,
+        editAgencia,  editBultos,   editNumeroEnvio, editCostePortes,   casillaPortesPagados,
+        memoNotas,    botonAceptar, botonCancelar,   botonSalir};
+    for (size_t i = 1; i < std::size(orden); ++i)
+        setTabOrder(orden[i - 1], orden[i]);
+
     // --- behaviour
     editArticulo->OnConfirmarCambios = [this](TCustomBvDBEditLookup *b) {
+        if (std::exchange(m_codigoTecleadoTomado, false)) return;
         TbvRxMemoryData *fila = b->DataSetResultado();
         if (!fila || !fila->activo() || fila->vacio()) return;
         m_articuloEditado = false;
@@ -230,7 +270,10 @@ void TFormCambioArticulo::construir()
                         fila->campo(QStringLiteral("NOMBRE")).comoTexto(),
                         fila->campo(QStringLiteral("NUMEROSSERIE")).comoEntero() == 1});
     };
-    connect(editArticulo, &QLineEdit::textEdited, this, [this] { m_articuloEditado = true; });
+    connect(editArticulo, &QLineEdit::textEdited, this, [this] {
+        m_articuloEditado = true;
+        m_codigoTecleadoTomado = false;
+    });
     editSerie->OnConfirmarCambios = [this](TCustomBvDBEditLookup *b) {
         TbvRxMemoryData *fila = b->DataSetResultado();
         if (!fila || !fila->activo() || fila->vacio()) return;
@@ -260,6 +303,7 @@ void TFormCambioArticulo::construir()
         if (!fila || !fila->activo() || fila->vacio()) return;
         m_cambio.ElegirAlmacenSalida(fila->campo(QStringLiteral("IDALMACENES")).comoEntero());
         editNombreAlmacenSalida->setText(fila->campo(QStringLiteral("NOMBRE")).comoTexto());
+        vincularAlmacenBusqueda();
     };
     editAlmacenAveriado->OnConfirmarCambios = [this](TCustomBvDBEditLookup *b) {
         TbvRxMemoryData *fila = b->DataSetResultado();
@@ -284,7 +328,10 @@ void TFormCambioArticulo::construir()
     connect(botonAceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
     connect(botonCancelar, &QPushButton::clicked, this, [this] { Cancelar(); });
     connect(botonSalir, &QPushButton::clicked, this, [this] { Salir(); });
-    resize(760, sizeHint().height());
+    connect(botonAyuda, &QPushButton::clicked, this, [] {
+        if (TFormMantenimientoRMA::mostrarAyuda) TFormMantenimientoRMA::mostrarAyuda(kTemaAyuda);
+    });
+    resize(qMax(860, sizeHint().width()), sizeHint().height());
 }
 
 void TFormCambioArticulo::abrir()
@@ -300,6 +347,7 @@ void TFormCambioArticulo::abrir()
     editAlmacenEntrada->setText(texto(l, "NOMBREALMACENENTRADA"));
     editAlmacenSalida->setText(d.codigoAlmacenSalida);
     editNombreAlmacenSalida->setText(d.nombreAlmacenSalida);
+    vincularAlmacenBusqueda();
     editAlmacenAveriado->setText(texto(l, "CODIGOALMACENPRODTERMINADO"));
     editNombreAlmacenAveriado->setText(texto(l, "NOMBREALMACENPRODTERMINADO"));
     editAgencia->setText(texto(l, "CODIGOAGENCIATRANSPORTE"));
@@ -310,6 +358,11 @@ void TFormCambioArticulo::abrir()
         w->setVisible(d.mostrarAlmacenAveriado);
     editSerie->setEnabled(false);
     QTimer::singleShot(0, editArticulo, [this] { editArticulo->setFocus(); });
+}
+
+void TFormCambioArticulo::vincularAlmacenBusqueda()
+{
+    editArticulo->ParamByName(CambioArticulo::kParametroAlmacen) = m_cambio.estado.idAlmacenSalida;
 }
 
 void TFormCambioArticulo::elegirArticulo(const CambioArticulo::Articulo &articulo)
@@ -362,6 +415,9 @@ void TFormCambioArticulo::confirmarArticuloTecleado()
     const QString codigo = editArticulo->text().trimmed();
     if (codigo.isEmpty()) return;
     std::optional<CambioArticulo::Articulo> a;
+    // The search's own pass on leaving the field would look in the exit warehouse only; a
+    // typed code names an article of any warehouse, as the rules look it up.
+    m_codigoTecleadoTomado = true;
     if (!ejecutarInformando([&] { a = m_cambio.BuscarArticulo(codigo); })) return;
     if (!a) {
         MostrarAvisoSimple(TextosSolucion::ArticuloNoExiste);
@@ -377,7 +433,11 @@ bool TFormCambioArticulo::eventFilter(QObject *objeto, QEvent *evento)
     // Events of the controls while the window is still being built.
     if (!botonSalir) return QDialog::eventFilter(objeto, evento);
     if (objeto == editSerie && evento->type() == QEvent::FocusIn) prepararListaSeries();
-    if (objeto == editArticulo && evento->type() == QEvent::FocusIn) m_cambio.EntrarBusqueda();
+    if (objeto == editArticulo && evento->type() == QEvent::FocusIn) {
+        m_codigoTecleadoTomado = false;
+        m_cambio.EntrarBusqueda();
+        vincularAlmacenBusqueda();
+    }
     if (evento->type() == QEvent::FocusOut) {
         const auto razon = static_cast<QFocusEvent *>(evento)->reason();
         const bool saliendo =
@@ -392,12 +452,18 @@ bool TFormCambioArticulo::eventFilter(QObject *objeto, QEvent *evento)
 
 void TFormCambioArticulo::keyPressEvent(QKeyEvent *evento)
 {
-    if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
+    switch (evento->key()) {
+    case Qt::Key_F1:
+        botonAyuda->click();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
         // Enter moves on in the fields; it never closes the window by itself.
         evento->accept();
         return;
+    default:
+        QDialog::keyPressEvent(evento);
     }
-    QDialog::keyPressEvent(evento);
 }
 
 void TFormCambioArticulo::Aceptar()
@@ -424,6 +490,8 @@ void TFormCambioArticulo::Cancelar()
     memoNotas->clear();
     casillaPortesPagados->setChecked(false);
     m_articuloBuscado = false;
+    m_articuloEditado = false;
+    m_serieEditada = false;
     editArticulo->setFocus();
 }
 

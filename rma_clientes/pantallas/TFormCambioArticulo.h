@@ -11,6 +11,8 @@ class QPlainTextEdit;
 namespace rma {
 
 struct ContextoTrabajo;
+class BarraPistas;
+class BotonAyuda;
 class TDatosRMAClientes;
 class TbvBoton;
 class TbvDBCheckBox;
@@ -59,6 +61,8 @@ public:
     TbvBoton *botonAceptar = nullptr;
     TbvBoton *botonCancelar = nullptr;
     TbvBoton *botonSalir = nullptr;
+    BotonAyuda *botonAyuda = nullptr;
+    BarraPistas *pistas = nullptr;
 
 public Q_SLOTS:
     void reject() override;
@@ -74,6 +78,8 @@ private:
     void prepararListaSeries();
     void confirmarSerieTecleada();
     void confirmarArticuloTecleado();
+    // "Buscar" lists the articles stocked in the exit warehouse of the moment.
+    void vincularAlmacenBusqueda();
 
     TDatosRMAClientes &m_datos;
     ContextoTrabajo &m_contexto;
@@ -84,6 +90,9 @@ private:
     bool m_articuloBuscado = false;
     bool m_serieEditada = false;
     bool m_articuloEditado = false;
+    // A typed code was just taken by the rules' own look-up: the search's window-less pass
+    // that follows on leaving the field is not a second choice.
+    bool m_codigoTecleadoTomado = false;
     bool m_cerrando = false;
 };
 
