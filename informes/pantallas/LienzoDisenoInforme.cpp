@@ -4,6 +4,7 @@
 #include "informes/EdicionPlantilla.h"
 
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -37,6 +38,7 @@ LienzoDisenoInforme::LienzoDisenoInforme(EdicionPlantilla &edicion, QWidget *par
         else if (m_banda >= 0 && m_elemento >= bandas[m_banda].elementos.size())
             seleccionar(m_banda, -1);
         recalcular();
+        describir();
         update();
     });
     recalcular();
@@ -48,8 +50,40 @@ void LienzoDisenoInforme::seleccionar(int banda, int elemento)
         return;
     m_banda = banda;
     m_elemento = elemento;
+    describir();
     update();
     Q_EMIT seleccionCambiada(m_banda, m_elemento);
+}
+
+QString LienzoDisenoInforme::descripcion() const
+{
+    const PlantillaInforme &p = m_edicion.plantilla();
+    if (m_banda < 0 || m_banda >= p.bandas.size())
+        return QStringLiteral("Ninguna banda seleccionada");
+    const QString banda = PlantillaInforme::nombreBanda(p.bandas[m_banda].tipo);
+    const ElementoInforme *e = m_edicion.elemento(m_banda, m_elemento);
+    if (!e)
+        return QStringLiteral("Banda %1, %2 mm de alto").arg(banda, QLocale().toString(p.bandas[m_banda].alto));
+    QString que = PlantillaInforme::nombreElemento(e->tipo);
+    if (e->tipo == TipoElemento::Expresion)
+        que += QLatin1Char(' ') + PlantillaInforme::nombreExpresion(e->expresion);
+    if (!e->campo.isEmpty())
+        que += QLatin1Char(' ') + (e->conjunto.isEmpty() ? e->campo : e->conjunto + QLatin1Char('.') + e->campo);
+    else if (!e->texto.isEmpty())
+        que += QStringLiteral(" «%1»").arg(e->texto);
+    // Lengths as the user writes them ("0,5" in Spanish).
+    const QLocale l;
+    return QStringLiteral("%1 en %2: %3 × %4 mm desde %5; %6 mm")
+        .arg(que, banda, l.toString(e->ancho), l.toString(e->alto), l.toString(e->x),
+             l.toString(e->y));
+}
+
+void LienzoDisenoInforme::describir()
+{
+    // What a screen reader announces and the tooltip shows: the selection, in words.
+    const QString d = descripcion();
+    setAccessibleDescription(d);
+    setToolTip(d);
 }
 
 void LienzoDisenoInforme::fijarZoom(double zoom)

@@ -35,6 +35,9 @@ public:
     QRectF rectElemento(int banda, int elemento) const;
 
     QSize sizeHint() const override;
+    // The selection in words ("Texto «Total» en Resumen: 30 × 5 mm desde 2; 0,5 mm"), also its
+    // accessible description and tooltip.
+    QString descripcion() const;
 
 Q_SIGNALS:
     void seleccionCambiada(int banda, int elemento);
@@ -49,6 +52,7 @@ protected:
 
 private:
     void recalcular();
+    void describir();
     // Every item of the page in drawing order, as (band, item) pairs, for Tab.
     QVector<QPair<int, int>> recorrido() const;
     QRectF asa() const; // the resize handle of the selected item

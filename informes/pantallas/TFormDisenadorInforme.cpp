@@ -205,9 +205,17 @@ TFormDisenadorInforme::TFormDisenadorInforme(const PlantillaInforme &plantilla,
     capa->addWidget(estado);
 
     connect(lienzo, &LienzoDisenoInforme::seleccionCambiada, panel, &PanelPropiedadesInforme::mostrar);
-    connect(lienzo, &LienzoDisenoInforme::seleccionCambiada, this, [this](int banda, int) {
+    // The status line: the selection in words, and whether there is something to save.
+    const auto rotular = [this] {
+        estado->setText(m_edicion.modificada()
+                            ? lienzo->descripcion() + QStringLiteral("    (cambios sin guardar)")
+                            : lienzo->descripcion());
+    };
+    connect(lienzo, &LienzoDisenoInforme::seleccionCambiada, this, [this, rotular](int banda, int) {
         accionQuitarBanda->setEnabled(banda >= 0);
+        rotular();
     });
+    connect(&m_edicion, &EdicionPlantilla::cambiada, this, rotular);
     connect(accionGuardar, &QAction::triggered, this, &TFormDisenadorInforme::guardar);
     connect(accionPrevisualizar, &QAction::triggered, this, &TFormDisenadorInforme::previsualizar);
     connect(accionQuitarBanda, &QAction::triggered, this, [this] {
@@ -220,9 +228,7 @@ TFormDisenadorInforme::TFormDisenadorInforme(const PlantillaInforme &plantilla,
     connect(accionCerrar, &QAction::triggered, this, &TFormDisenadorInforme::reject);
     connect(accionAcercar, &QAction::triggered, this, [this] { lienzo->fijarZoom(lienzo->zoom() * 1.25); });
     connect(accionAlejar, &QAction::triggered, this, [this] { lienzo->fijarZoom(lienzo->zoom() / 1.25); });
-    connect(&m_edicion.historial(), &QUndoStack::cleanChanged, this, [this](bool limpia) {
-        estado->setText(limpia ? QString() : QStringLiteral("Cambios sin guardar"));
-    });
+    connect(&m_edicion.historial(), &QUndoStack::cleanChanged, this, rotular);
 
     // The detail band selected, as that is where most items go.
     const auto orden = m_edicion.ordenBandas();

@@ -251,6 +251,13 @@ TEST_F(VentanasInforme, DisenadorConElTecladoYGuardar)
     // The panel shows the item as it is now.
     EXPECT_DOUBLE_EQ(d.panel->editX->value(), nuevo.x + 3);
     EXPECT_EQ(d.panel->etiquetaTipo->text(), PlantillaInforme::nombreElemento(TipoElemento::Texto));
+    // The selection in words, for a screen reader and the status line.
+    EXPECT_EQ(d.lienzo->accessibleDescription(),
+              QStringLiteral("Texto «Texto» en Detalle: %1 × 5 mm desde %2; 0 mm")
+                  .arg(nuevo.ancho + 1)
+                  .arg(nuevo.x + 3));
+    EXPECT_TRUE(d.estado->text().startsWith(d.lienzo->accessibleDescription()));
+    EXPECT_TRUE(d.estado->text().endsWith(QStringLiteral("(cambios sin guardar)")));
 
     QTest::keyClick(&d, Qt::Key_Z, Qt::ControlModifier); // the resize
     QTest::keyClick(&d, Qt::Key_Z, Qt::ControlModifier); // the three moves, at once
