@@ -2,6 +2,7 @@
 
 #include "data/Campo.h"
 #include "data/ErrorBaseDatos.h"
+#include "data/ErrorConTitulo.h"
 #include "data/ErrorDataSet.h"
 #include "data/Numerico.h"
 #include "data/OperacionAbortada.h"
@@ -216,6 +217,11 @@ void informarError(std::exception_ptr error) noexcept
         try {
             std::rethrow_exception(error);
         } catch (const OperacionAbortada &) {
+        } catch (const ErrorConTitulo &e) {
+            if (e.forma() == ErrorConTitulo::Forma::Aviso)
+                MostrarAviso(e.titulo(), e.texto());
+            else
+                MostrarAvisoError(e.titulo(), e.texto());
         } catch (const ErrorBaseDatos &e) {
             TraducirErrorBaseDatos(e);
         } catch (const std::exception &e) {

@@ -4,6 +4,7 @@
 #include "data/CacheSentencias.h"
 #include "data/CursorEspera.h"
 #include "data/ErrorBaseDatos.h"
+#include "data/ErrorConTitulo.h"
 #include "data/Mensajes.h"
 #include "data/OperacionAbortada.h"
 #include "data/Sentencia.h"
@@ -347,7 +348,9 @@ int AlbaranAbono::insertarCabecera(const DatosAbono &datos, int idCliente)
         p.Ejecutar();
     } catch (const std::exception &e) {
         if (!contiene(e, QStringLiteral("FKALBARANESVENTA7"))) throw;
-        abandonar(TextosAlbaranAbono::ClienteRechazado);
+        // Told once the caller's unit is undone.
+        throw ErrorConTitulo(TextosMensajes::Aviso, TextosAlbaranAbono::ClienteRechazado,
+                             ErrorConTitulo::Forma::Aviso);
     }
     const QVariant id = p.valor(QStringLiteral("PARIDALBARANVENTA"));
     if (id.isNull() || id.toInt() <= 0)
@@ -449,15 +452,14 @@ void fijarComunesRMAInterno(Procedimiento &p, const DatosRMAInterno &datos,
     p.ParamByName(QStringLiteral("PARCANTIDAD"), importe(datos.cantidad));
 }
 
-// A failure is shown under the procedure's caption and stops the whole solution: an internal
-// RMA with id 0 would lose the credited unit.
+// A failure stops the whole solution under the procedure's caption (an internal RMA with id 0
+// would lose the credited unit); the caller shows it once its unit is undone.
 void ejecutarRMAInterno(Procedimiento &p, const QString &titulo)
 {
     try {
         p.Ejecutar();
     } catch (const std::exception &e) {
-        MostrarAvisoError(titulo, textoDeError(e));
-        throw OperacionAbortada();
+        throw ErrorConTitulo(titulo, textoDeError(e));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "contexto/Preferencias.h"
 #include "contexto/TDatos.h"
 #include "data/CacheSentencias.h"
+#include "data/ErrorConTitulo.h"
 #include "data/Importe.h"
 #include "data/Mensajes.h"
 #include "data/Progreso.h"
@@ -751,6 +752,12 @@ void SolucionGlobal::solucionarFila(const QString &detalle, Resultado &r,
         r.idAlbaran = idAlbaran;
         r.rmaInterno = rmaInterno;
         r.solucionadas.append(etiqueta);
+    } catch (const ErrorConTitulo &e) {
+        // The step that failed and why (an internal RMA's procedure, a refused customer).
+        r.fallo = etiqueta + QStringLiteral(": ") +
+                  (e.forma() == ErrorConTitulo::Forma::Error
+                       ? e.titulo() + QStringLiteral(" - ") + e.texto()
+                       : e.texto());
     } catch (const std::exception &e) {
         r.fallo = etiqueta + QStringLiteral(": ") + textoDeError(e);
     }

@@ -3,6 +3,8 @@
 #include "contexto/ContextoTrabajo.h"
 #include "data/CacheSentencias.h"
 #include "data/ErrorBaseDatos.h"
+#include "data/ErrorConTitulo.h"
+#include "data/Mensajes.h"
 #include "data/OperacionAbortada.h"
 #include "data/UnidadDeTrabajo.h"
 #include "resolucion/AlbaranAbono.h"
@@ -448,7 +450,20 @@ TEST(AlbaranAbono, SinClienteOClienteRechazadoNoSeGeneraNada)
             EXPECT_EQ(altaEmpresa, 1);
             continue;
         }
-        EXPECT_THROW(a.Generar(d), OperacionAbortada);
+        if (c.alta == Alta::DaUnIdInexistente) {
+            // The database's refusal is told once the unit is undone, not inside it.
+            std::exception_ptr error;
+            try {
+                a.Generar(d);
+            } catch (const ErrorConTitulo &) {
+                error = std::current_exception();
+            }
+            ASSERT_TRUE(error);
+            EXPECT_FALSE(textos(e.mensajes).contains(c.aviso));
+            informarError(error);
+        } else {
+            EXPECT_THROW(a.Generar(d), OperacionAbortada);
+        }
         EXPECT_EQ(textos(e.mensajes).constLast(), c.aviso);
         if (c.alta == Alta::NoInstalada && c.empresaDestino == 0) {
             EXPECT_TRUE(textos(e.mensajes).contains(TextosAlbaranAbono::NoDisponible));
@@ -501,7 +516,18 @@ TEST(AlbaranAbono, FalloEnCualquierPasoNoDejaNada)
             if (c.aviso.isEmpty()) {
                 EXPECT_THROW(a.Generar(d), ErrorBaseDatos);
             } else {
-                EXPECT_THROW(a.Generar(d), OperacionAbortada);
+                // Nothing is shown while the unit holds its rows: the error carries the
+                // procedure's caption and the reason, and is shown once reported.
+                const std::size_t mostrados = e.mensajes.dialogos.size();
+                std::exception_ptr error;
+                try {
+                    a.Generar(d);
+                } catch (const ErrorConTitulo &) {
+                    error = std::current_exception();
+                }
+                ASSERT_TRUE(error);
+                EXPECT_EQ(e.mensajes.dialogos.size(), mostrados);
+                informarError(error);
                 ASSERT_FALSE(e.mensajes.dialogos.empty());
                 EXPECT_EQ(e.mensajes.dialogos.back().texto, c.aviso);
                 EXPECT_TRUE(e.mensajes.dialogos.back().textoLargo.contains(

@@ -354,3 +354,24 @@ TEST(SolucionGlobal, PantallaDeLaEmpresaYReposicionSinStock)
     EXPECT_EQ(e.linea(a).value(1).toString(), QStringLiteral("O"));
     EXPECT_EQ(e.linea(otra).value(0).toInt(), 0);
 }
+
+// The internal RMA's procedure refuses the second line: the first stays credited with its note
+// and internal RMA lines, and the summary names the procedure and the database's reason.
+TEST(SolucionGlobal, FalloDelRMAInternoSeExplica)
+{
+    RMA_EXIGIR_BASE_DATOS();
+    Credito c;
+    c.e.preferencias.NoSolicitarRMACliente = 0;
+    c.e.ejecutar(QStringLiteral("INSERT INTO CLIENTES (IDCLIENTES, CODIGO, NOMBRE) VALUES (999, "
+                                "'C999', 'Empresa')"));
+    c.e.ejecutar(QStringLiteral("CREATE TRIGGER PRUEBA_FALLO FOR LINEASRMACLIENTES BEFORE INSERT "
+                                "AS BEGIN IF (NEW.ARTICULOENTRADA = 51 AND (SELECT COUNT(*) FROM "
+                                "LINEASRMACLIENTES X WHERE X.CABRMA = NEW.CABRMA) > 0) THEN "
+                                "EXCEPTION EXDOCUMENTOINEXISTENTE 'RMA interno lleno'; END"));
+    const auto r = c.aceptar();
+    ASSERT_EQ(r.solucionadas.size(), 1);
+    EXPECT_TRUE(r.fallo.contains(TextosAlbaranAbono::ErrorLineaRMA)) << r.fallo.toStdString();
+    EXPECT_TRUE(r.fallo.contains(QStringLiteral("RMA interno lleno"))) << r.fallo.toStdString();
+    EXPECT_EQ(c.e.lineasAlbaran(r.idAlbaran).value(0), 1);
+    EXPECT_EQ(c.e.linea(c.ids[1]).value(0).toInt(), 0);
+}
