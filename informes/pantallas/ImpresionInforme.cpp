@@ -35,11 +35,14 @@ void ImpresionInforme::imprimir(const DocumentoInforme &documento, QPrinter &imp
     // Full page: the template's margins, not the printer's, place what is drawn.
     impresora.setFullPage(true);
     QPainter p;
-    if (!p.begin(&impresora))
+    if (!p.begin(&impresora)) {
+        if (impresora.outputFileName().isEmpty() && QPrinterInfo::availablePrinters().isEmpty())
+            throw ErrorPlantilla(QStringLiteral("No hay ninguna impresora instalada."));
         throw ErrorPlantilla(QStringLiteral("No se puede imprimir en %1.")
                                  .arg(impresora.printerName().isEmpty()
                                           ? QStringLiteral("la impresora")
                                           : impresora.printerName()));
+    }
     const QRectF papel = impresora.paperRect(QPrinter::DevicePixel);
     for (int i = 0; i < documento.numeroPaginas(); ++i) {
         if (i > 0)

@@ -5,6 +5,7 @@
 #include "../InformePrueba.h"
 #include "MensajesGuion.h"
 
+#include "informes/ErrorPlantilla.h"
 #include "informes/ExportacionInforme.h"
 #include "informes/RenderizadorInforme.h"
 #include "informes/pantallas/DialogosPlantillas.h"
@@ -13,6 +14,7 @@
 #include "informes/pantallas/PanelPropiedadesInforme.h"
 #include "informes/pantallas/TFormDisenadorInforme.h"
 #include "informes/pantallas/TFormPrevisualizacionInforme.h"
+#include "informes/pantallas/VentanasInformes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,6 +26,7 @@
 #include <QMenu>
 #include <QPageLayout>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -496,4 +499,23 @@ TEST_F(VentanasInforme, DisenadorRatonYBandas)
     EXPECT_DOUBLE_EQ(d.edicion().plantilla().pagina.margenIzquierdo, 100);
     EXPECT_DOUBLE_EQ(d.edicion().plantilla().pagina.margenDerecho, plantilla.pagina.margenDerecho);
     EXPECT_DOUBLE_EQ(d.panel->editMargenDerecho->value(), plantilla.pagina.margenDerecho);
+}
+
+// Printing without preview, as the print hook does it: on a machine with no printer at all the
+// failure is an error the operation reports (never a crash, never a silent success).
+TEST_F(VentanasInforme, ImprimirSinImpresoraEsUnError)
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "hay impresoras instaladas";
+    PeticionSalida peticion;
+    peticion.clase = ClasePlantilla::Listado;
+    peticion.plantilla = plantillaListado(false).aBytes();
+    peticion.fuentes = &fuentes;
+    peticion.copias = 2;
+    try {
+        VentanasInformes::imprimir(peticion);
+        ADD_FAILURE() << "imprimió sin impresora";
+    } catch (const ErrorPlantilla &e) {
+        EXPECT_EQ(e.texto(), QStringLiteral("No hay ninguna impresora instalada."));
+    }
 }
