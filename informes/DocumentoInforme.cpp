@@ -61,6 +61,9 @@ void DocumentoInforme::dibujarPagina(QPainter &p, int indice, const QRectF &dest
             f.setBold(item.fuente.negrita);
             f.setItalic(item.fuente.cursiva);
             f.setUnderline(item.fuente.subrayado);
+            // No ligatures: a PDF's text must read, search and copy as the letters typed
+            // ("fi", not one ligature character).
+            f.setStyleStrategy(QFont::PreferNoShaping);
             p.setFont(f);
             p.setPen(color);
             // Qt would clip to the box on every side; a line of text slightly taller than its

@@ -213,11 +213,10 @@ protected:
                 documento.imagenPagina(i, 110).save(
                     QDir(capturas).filePath(QStringLiteral("%1_%2.png").arg(nombre).arg(i + 1)));
         }
-        // The PDF keeps the font's ligatures ("ﬁ" in "modificaciones"); a reader searching the
-        // text finds them as the letters.
-        QStringList paginas = paginasPdf(pdf);
-        for (QString &p : paginas)
-            p.replace(QChar(0xFB01), QStringLiteral("fi")).replace(QChar(0xFB02), QStringLiteral("fl"));
+        // The text reads as typed: no ligature characters ("ﬁ" for "fi").
+        const QStringList paginas = paginasPdf(pdf);
+        for (const QString &p : paginas)
+            EXPECT_FALSE(p.contains(QChar(0xFB01)) || p.contains(QChar(0xFB02))) << nombre.toStdString();
         return paginas;
     }
 
