@@ -131,6 +131,15 @@ TFormDisenadorInforme::TFormDisenadorInforme(const PlantillaInforme &plantilla,
         accionesElemento.append(a);
         ++n;
     }
+    accionDuplicar = new QAction(QStringLiteral("Duplicar"), this);
+    accionDuplicar->setObjectName(QStringLiteral("AccionDuplicar"));
+    accionDuplicar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    accionDuplicar->setShortcutContext(Qt::WindowShortcut);
+    accionDuplicar->setToolTip(QStringLiteral("Duplicar el elemento seleccionado (Ctrl+D)"));
+    barra->addAction(accionDuplicar);
+    addAction(accionDuplicar);
+    if (QWidget *b = barra->widgetForAction(accionDuplicar))
+        b->setAccessibleName(accionDuplicar->toolTip());
     barra->addSeparator();
     botonAnadirBanda = new QToolButton(this);
     botonAnadirBanda->setObjectName(QStringLiteral("BotonAnadirBanda"));
@@ -213,6 +222,7 @@ TFormDisenadorInforme::TFormDisenadorInforme(const PlantillaInforme &plantilla,
     };
     connect(lienzo, &LienzoDisenoInforme::seleccionCambiada, this, [this, rotular](int banda, int) {
         accionQuitarBanda->setEnabled(banda >= 0);
+        accionDuplicar->setEnabled(m_edicion.elemento(banda, lienzo->elemento()) != nullptr);
         rotular();
     });
     connect(&m_edicion, &EdicionPlantilla::cambiada, this, rotular);
@@ -224,6 +234,19 @@ TFormDisenadorInforme::TFormDisenadorInforme(const PlantillaInforme &plantilla,
             return;
         lienzo->seleccionar(-1, -1);
         m_edicion.quitarBanda(banda);
+    });
+    connect(accionDuplicar, &QAction::triggered, this, [this] {
+        const ElementoInforme *e = m_edicion.elemento(lienzo->banda(), lienzo->elemento());
+        if (!e)
+            return;
+        // A little lower and to the right, so the copy is seen apart from its original.
+        ElementoInforme copia = *e;
+        copia.x += 2;
+        copia.y += 2;
+        const int banda = lienzo->banda();
+        const int i = m_edicion.anadirElemento(banda, copia);
+        lienzo->seleccionar(banda, i);
+        lienzo->setFocus();
     });
     connect(accionCerrar, &QAction::triggered, this, &TFormDisenadorInforme::reject);
     connect(accionAcercar, &QAction::triggered, this, [this] { lienzo->fijarZoom(lienzo->zoom() * 1.25); });
@@ -239,6 +262,7 @@ TFormDisenadorInforme::TFormDisenadorInforme(const PlantillaInforme &plantilla,
     lienzo->seleccionar(inicial, -1);
     panel->mostrar(inicial, -1);
     accionQuitarBanda->setEnabled(inicial >= 0);
+    accionDuplicar->setEnabled(false);
     accionPrevisualizar->setEnabled(m_fuentes && !m_fuentes->vacia());
     lienzo->setFocus();
 }

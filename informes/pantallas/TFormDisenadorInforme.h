@@ -24,7 +24,7 @@ class PanelPropiedadesInforme;
 // with their fields, and the selected item's properties. Items of every kind are added to the
 // selected band (toolbar, Ctrl+1 ... Ctrl+7, or Enter/double click on a field of the dataset
 // list, which adds that field bound), moved and sized with the mouse or the keyboard, edited in
-// the panel; bands are added, removed and sized; every change can be undone (Ctrl+Z, Ctrl+Y).
+// the panel, duplicated (Ctrl+D); bands are added, removed and sized; every change can be undone (Ctrl+Z, Ctrl+Y).
 // "Vista previa" lays the template over the offered datasets; "Guardar" keeps the definition for
 // the caller (guardada()), who stores it.
 class TFormDisenadorInforme : public QDialog
@@ -56,6 +56,7 @@ public:
     QAction *accionGuardar = nullptr;
     QAction *accionPrevisualizar = nullptr;
     QAction *accionQuitarBanda = nullptr;
+    QAction *accionDuplicar = nullptr;
     QAction *accionCerrar = nullptr;
     QAction *accionAcercar = nullptr;
     QAction *accionAlejar = nullptr;

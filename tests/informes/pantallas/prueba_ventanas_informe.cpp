@@ -28,6 +28,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScrollArea>
+#include <QSet>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -320,6 +321,28 @@ TEST_F(VentanasInforme, DisenadorConElTecladoYGuardar)
     QTest::keyClick(d.lienzo, Qt::Key_Delete);
     EXPECT_EQ(d.edicion().plantilla().bandas[detalle].elementos.size(), n + 2);
     EXPECT_EQ(d.edicion().elemento(detalle, n + 1)->campo, QStringLiteral("ARTICULO"));
+
+    // Ctrl+D duplicates the selected item, 2 mm to the right (the band is too low to go
+    // down); undone, it goes.
+    d.lienzo->seleccionar(detalle, n + 1);
+    QTest::keyClick(d.lienzo, Qt::Key_D, Qt::ControlModifier);
+    ASSERT_EQ(d.lienzo->elemento(), n + 2);
+    EXPECT_EQ(d.edicion().elemento(detalle, n + 2)->campo, QStringLiteral("ARTICULO"));
+    EXPECT_DOUBLE_EQ(d.edicion().elemento(detalle, n + 2)->x, 102);
+    QTest::keyClick(&d, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(d.edicion().plantilla().bandas[detalle].elementos.size(), n + 2);
+
+    // Every mnemonic of the window leads to one place only.
+    QStringList mnemonicos;
+    for (QLabel *l : d.findChildren<QLabel *>())
+        if (l->text().contains(QLatin1Char('&')))
+            mnemonicos.append(l->text().mid(l->text().indexOf(QLatin1Char('&')) + 1, 1).toUpper());
+    for (QAbstractButton *b : d.findChildren<QAbstractButton *>())
+        if (b->text().contains(QLatin1Char('&')))
+            mnemonicos.append(b->text().mid(b->text().indexOf(QLatin1Char('&')) + 1, 1).toUpper());
+    EXPECT_GE(mnemonicos.size(), 18);
+    EXPECT_EQ(QSet<QString>(mnemonicos.begin(), mnemonicos.end()).size(), mnemonicos.size())
+        << qPrintable(mnemonicos.join(QLatin1Char(' ')));
 
     // Saved: the caller's bytes; read back, the items where they were left.
     EXPECT_FALSE(d.guardada());
