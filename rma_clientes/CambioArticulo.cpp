@@ -129,10 +129,15 @@ CambioArticulo::DatosApertura CambioArticulo::Abrir()
         l.campo("ALMACENPRODUCTOTERMINADO").fijarValor(p.Almacen_ProductoAveriado);
         mostrar(l, "CODIGOALMACENPRODTERMINADO", p.CodigoAlmacen_ProductoAveriado);
         mostrar(l, "NOMBREALMACENPRODTERMINADO", p.NombreAlmacen_ProductoAveriado);
-        l.campo("ALMACENENTRADA").fijarValor(p.Almacen_ProductoAveriado);
-        mostrar(l, "CODIGOALMACENENTRADA", p.CodigoAlmacen_ProductoAveriado);
-        mostrar(l, "NOMBREALMACENENTRADA", p.NombreAlmacen_ProductoAveriado);
-        estado.idAlmacenEntrada = p.Almacen_ProductoAveriado;
+        // A unit not yet in stock enters straight into the damaged-goods warehouse. One the
+        // reception already put into stock stays where it entered: Aceptar moves it, and the
+        // line must keep saying where it comes from.
+        if (l.campo("MOVENTRADA").esNulo()) {
+            l.campo("ALMACENENTRADA").fijarValor(p.Almacen_ProductoAveriado);
+            mostrar(l, "CODIGOALMACENENTRADA", p.CodigoAlmacen_ProductoAveriado);
+            mostrar(l, "NOMBREALMACENENTRADA", p.NombreAlmacen_ProductoAveriado);
+            estado.idAlmacenEntrada = p.Almacen_ProductoAveriado;
+        }
     }
     // The exchange's own warehouse, else the RMA's.
     estado.idAlmacenSalida =
@@ -383,7 +388,7 @@ bool CambioArticulo::grabarCambio(int cantidad, bool enlazarProveedor, bool comp
                                                                 : estado.idAlmacenSalida));
         l.grabar();
 
-        rutinaCambio(idLinea, cantidad, enlazarProveedor);
+        rutinaCambio(idLinea, cantidad, enlazarProveedor, completo);
 
         // 5. The delivered unit leaves stock; on Aceptar it takes the returned unit's warranty
         // (date only; a line without one leaves the unit without one).
@@ -392,20 +397,6 @@ bool CambioArticulo::grabarCambio(int cantidad, bool enlazarProveedor, bool comp
             if (completo) FijarGarantiaVentaSerie(t, estado.serieNuevo, estado.fechaGarantia);
         }
 
-        // 6. The returned unit to the damaged-goods warehouse.
-        if (completo && p.AlmacenProductoTerminadoSN != 0) {
-            const QVector<QVariant> f = Sentencia::ejecutarUna(
-                t,
-                QStringLiteral("SELECT ARTICULOENTRADA, ALMACENENTRADA, NUMSERIEENTRADA,\n"
-                               "  CANTIDADENTRADA1, ALMACENPRODUCTOTERMINADO\n"
-                               "FROM LINEASRMACLIENTES WHERE (IDLINRMA = :ID)"),
-                {{QStringLiteral("ID"), idLinea}});
-            if (f.value(4).toInt() > 0)
-                EnviarAAlmacenProductoAveriado(
-                    t, f.value(0).toInt(), f.value(1).toInt(), c.campo("RMAASIGNADO").comoTexto(),
-                    f.value(2).toInt(), c.campo("EMPRESA").comoEntero(),
-                    static_cast<int>(f.value(3).toDouble()), idLinea, f.value(4).toInt());
-        }
         unidad.confirmar();
     } catch (...) {
         // Nothing was saved: the line goes back to edit as it was typed, still unsolved.
@@ -468,7 +459,8 @@ void CambioArticulo::Cerrar(const DatosAceptar &datos)
     if (!grabarCambio(cantidad, enlazarProveedor, false) && l.enEdicion()) l.cancelar();
 }
 
-void CambioArticulo::rutinaCambio(int idLinea, int cantidad, bool enlazarProveedor)
+void CambioArticulo::rutinaCambio(int idLinea, int cantidad, bool enlazarProveedor,
+                                  bool almacenAveriado)
 {
     TbvIBDataSet &c = m_datos.IBDSETCabeceraRMAClientes;
     Transaccion &t = m_datos.transaccion();
@@ -476,7 +468,7 @@ void CambioArticulo::rutinaCambio(int idLinea, int cantidad, bool enlazarProveed
         t,
         QStringLiteral("SELECT ARTICULOENTRADA, NUMSERIEENTRADA, CANTIDADENTRADA1,\n"
                        "  RECEPCIONADOENALMACEN, DETALLEREPARACION, AVERIA, LOCALIZACION,\n"
-                       "  IDCABRMAPRO, LINEARMAPRO\n"
+                       "  IDCABRMAPRO, LINEARMAPRO, ALMACENENTRADA, ALMACENPRODUCTOTERMINADO\n"
                        "FROM LINEASRMACLIENTES WHERE (IDLINRMA = :ID)"),
         {{QStringLiteral("ID"), idLinea}});
     // 2 and 3. Its failure is the exchange's: nothing is saved.
@@ -486,11 +478,27 @@ void CambioArticulo::rutinaCambio(int idLinea, int cantidad, bool enlazarProveed
             c.campo("EMPRESA").comoEntero(), c.campo("RMAASIGNADO").comoTexto(),
             *indicadoresStockLinea(CasoStockLinea::ReposicionOCambio, f.value(3).toInt() == 1)});
 
+    // The returned unit to the damaged-goods warehouse (Aceptar only). It goes before the
+    // internal RMA: moved after it, the transfer would mark the unit under repair available
+    // again and unlink it from that RMA, and the RMA would take its unit from a warehouse it
+    // had left. A unit that entered straight into that warehouse stays.
+    int almacenUnidad = estado.idAlmacenEntrada;
+    const int averiados = f.value(10).toInt();
+    if (almacenAveriado && m_datos.preferencias().AlmacenProductoTerminadoSN != 0 &&
+        averiados > 0) {
+        if (f.value(9).toInt() != averiados)
+            EnviarAAlmacenProductoAveriado(
+                t, f.value(0).toInt(), f.value(9).toInt(), c.campo("RMAASIGNADO").comoTexto(),
+                f.value(1).toInt(), c.campo("EMPRESA").comoEntero(),
+                static_cast<int>(f.value(2).toDouble()), idLinea, averiados);
+        almacenUnidad = averiados;
+    }
+
     // 5. The internal RMA of the returned unit.
     if (m_datos.preferencias().NoSolicitarRMACliente != 0) return;
     TDatosRMAClientes::DatosRMAInterno d;
-    d.almacenEntrada = estado.idAlmacenEntrada;
-    d.almacenSalida = estado.idAlmacenEntrada;
+    d.almacenEntrada = almacenUnidad;
+    d.almacenSalida = almacenUnidad;
     d.articulo = f.value(0).toInt();
     d.idNumeroSerie = f.value(1).toInt();
     d.cantidad = cantidad;

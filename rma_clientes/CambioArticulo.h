@@ -147,7 +147,9 @@ private:
     double stockDe(int idArticulo, int idAlmacen);
     void fijarArticulo(int id, const QString &codigo, const QString &nombre);
     bool grabarCambio(int cantidad, bool enlazarProveedor, bool completo);
-    void rutinaCambio(int idLinea, int cantidad, bool enlazarProveedor);
+    // The stock of the exchange, the returned unit to the damaged-goods warehouse when
+    // `almacenAveriado`, its internal RMA and the supplier link.
+    void rutinaCambio(int idLinea, int cantidad, bool enlazarProveedor, bool almacenAveriado);
 
     TDatosRMAClientes &m_datos;
     ContextoTrabajo &m_contexto;

@@ -1,4 +1,6 @@
 #include "EntornoRMAClientes.h"
+#include "data/Sentencia.h"
+#include "resolucion/BusquedaLookup.h"
 #include "rma_clientes/CambioArticulo.h"
 #include "rma_clientes/RecepcionLinea.h"
 #include "rma_clientes/SolucionLinea.h"
@@ -56,9 +58,9 @@ public:
                                    "FROM LINEASRMACLIENTES WHERE IDLINRMA = :L"),
                     {{QStringLiteral("L"), id}});
     }
-    // A line of article 51 received into the central warehouse's stock and left current, as
-    // the maintenance screen opens the exchange.
-    int lineaRecibida(const QVariantHash &campos = {})
+    // A line of article 51 received into the central warehouse (into its stock unless
+    // `enStock` is false) and left current, as the maintenance screen opens the exchange.
+    int lineaRecibida(const QVariantHash &campos = {}, bool enStock = true)
     {
         QVariantHash c = campos;
         c.insert(QStringLiteral("ARTICULOENTRADA"), 51);
@@ -67,9 +69,43 @@ public:
         posicionar(id);
         RecepcionLinea r(rma(), modulos->contexto);
         EXPECT_TRUE(r.Abrir().abierta);
+        if (!enStock) r.MarcarRecepcionEnAlmacen(false);
         EXPECT_TRUE(r.Grabar({}));
         posicionar(id);
         return id;
+    }
+    // The returned unit SN-DEVUELTA (800) of article 51, warranted until 4 March 2027, as the
+    // line's unit.
+    void unidadDevuelta(int idLinea)
+    {
+        ejecutar(QStringLiteral("INSERT INTO NUMEROSSERIE (IDNUMEROSSERIE, NUMEROSERIE, "
+                                "ARTICULO, FECHAGARANTIAVENTA) VALUES (800, 'SN-DEVUELTA', 51, "
+                                "'2027-03-04 15:30:00')"));
+        ejecutar(QStringLiteral("UPDATE LINEASRMACLIENTES SET NUMSERIEENTRADA = 800 WHERE "
+                                "IDLINRMA = :L"),
+                 {{QStringLiteral("L"), idLinea}});
+        posicionar(idLinea);
+    }
+    // (article, warehouse) -> stock minus the signed sum of its movements. The fixture's stock
+    // rows start without movements: an operation must leave this as it found it.
+    QMap<QPair<int, int>, double> descuadres()
+    {
+        QMap<QPair<int, int>, double> r;
+        Sentencia s(bd.transaccion());
+        s.preparar(QStringLiteral(
+            "SELECT AA.ARTICULOCARACTERISTICA, AA.ALMACEN, AA.STOCKACTUAL1 - COALESCE((\n"
+            "  SELECT SUM(CASE WHEN T.ENTRADASALIDA = 'S' THEN -M.CANTIDADSTOCK1\n"
+            "                  ELSE M.CANTIDADSTOCK1 END)\n"
+            "  FROM MOVIMIENTOSALMACEN M INNER JOIN TIPOSMOVIMIENTOSALMACEN T\n"
+            "    ON (T.IDTIPOSMOVIMIENTOSALMACEN = M.TIPOMOVIMIENTO)\n"
+            "  WHERE (M.ARTICULO = AA.ARTICULOCARACTERISTICA) AND (M.ALMACEN = AA.ALMACEN)\n"
+            "    AND (T.CODIGO <> 'ERR')), 0)\n"
+            "FROM ARTICULOSALMACEN AA"));
+        s.abrir();
+        while (s.siguiente())
+            r.insert({s.valor(0).toInt(), s.valor(1).toInt()}, s.valor(2).toDouble());
+        bd.transaccion().commit();
+        return r;
     }
     void posicionar(int idLinea)
     {
@@ -386,5 +422,222 @@ TEST(CambioArticulo, CerrarSinAceptar)
     EXPECT_EQ(e.mensajes.ultimo().texto, TextosSolucion::SinStockCambio);
     e.mensajes.responder(false);
     EXPECT_TRUE(s.Salir(true));
+    e.lineas().cancelar();
+}
+
+// The returned unit goes to the damaged-goods warehouse (AVE) when the preference is on: the
+// line names that warehouse from the opening, and after Aceptar the unit and one unit of stock
+// are there, every stock change with its movement. A unit the reception put into the central
+// warehouse is moved out of it by a transfer the line records; one not yet in stock enters AVE
+// straight. With an internal RMA the unit is held in repair in AVE, still linked to it. The
+// delivered article is another one, so article 51's stock moves only with the returned unit.
+TEST(CambioArticulo, AlmacenDeProductoAveriado)
+{
+    RMA_EXIGIR_BASE_DATOS();
+    const struct
+    {
+        const char *nombre;
+        bool enStock;       // the reception entered the unit into the central warehouse
+        int noSolicitarRMA; // preference NoSolicitarRMACliente
+        int almacenEntrada; // the line's entry warehouse, shown from the opening
+    } casos[] = {
+        {"recibido en stock", true, 1, kAlmacenCentral},
+        {"recibido sin entrar en stock", false, 1, kAlmacenAveriados},
+        {"recibido en stock, con RMA interno", true, 0, kAlmacenCentral},
+        {"sin entrar en stock, con RMA interno", false, 0, kAlmacenAveriados},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        E e;
+        e.preferencias.NoSolicitarRMACliente = c.noSolicitarRMA;
+        e.preferencias.AlmacenProductoTerminadoSN = 1;
+        e.preferencias.Almacen_ProductoAveriado = kAlmacenAveriados;
+        e.preferencias.CodigoAlmacen_ProductoAveriado = QStringLiteral("AVE");
+        e.preferencias.NombreAlmacen_ProductoAveriado = QStringLiteral("Producto averiado");
+        const int id = e.lineaRecibida({}, c.enStock);
+        e.unidadDevuelta(id);
+        EXPECT_EQ(e.stock(51), c.enStock ? 11.0 : 10.0);
+        auto antes = e.descuadres();
+
+        CambioArticulo s(e.rma(), e.modulos->contexto);
+        const CambioArticulo::DatosApertura a = s.Abrir();
+        EXPECT_TRUE(a.mostrarAlmacenAveriado);
+        TbvIBDataSet &l = e.lineas();
+        EXPECT_EQ(l.campo(QStringLiteral("ALMACENPRODUCTOTERMINADO")).comoEntero(),
+                  kAlmacenAveriados);
+        EXPECT_EQ(l.campo(QStringLiteral("NOMBREALMACENPRODTERMINADO")).comoTexto(),
+                  QStringLiteral("Producto averiado"));
+        EXPECT_EQ(l.campo(QStringLiteral("ALMACENENTRADA")).comoEntero(), c.almacenEntrada);
+        EXPECT_EQ(s.estado.idAlmacenEntrada, c.almacenEntrada);
+        s.EntrarBusqueda();
+        const auto articulo = s.BuscarArticulo(QStringLiteral("RATO"));
+        ASSERT_TRUE(articulo);
+        s.ElegirArticulo(*articulo);
+        ASSERT_TRUE(s.Aceptar({QStringLiteral("RATO"), QStringLiteral("1")}))
+            << e.mensajes.ultimo().texto.toStdString();
+
+        // The unit in AVE: available, or under repair in the internal RMA that holds it.
+        const bool interno = c.noSolicitarRMA == 0;
+        const QVector<QVariant> n = e.fila(
+            QStringLiteral("SELECT N.ALMACEN, N.DISPONIBLE, N.ESTADO, L.CABRMA FROM NUMEROSSERIE N "
+                           "LEFT JOIN LINEASRMACLIENTES L ON (L.IDLINRMA = N.LINEARMACLIENTES) "
+                           "WHERE N.IDNUMEROSSERIE = 800"));
+        EXPECT_EQ(n.value(0).toInt(), kAlmacenAveriados);
+        EXPECT_EQ(n.value(1).toInt(), interno ? 0 : 1);
+        EXPECT_EQ(n.value(2).toString(), interno ? QStringLiteral("REP") : QString());
+        if (interno) {
+            EXPECT_NE(n.value(3).toInt(), 0);
+            EXPECT_NE(n.value(3).toInt(), e.cabeceraId);
+        }
+        // Its stock: in AVE, or in AVE's repair count.
+        EXPECT_EQ(e.stock(51, kAlmacenAveriados), interno ? 0.0 : 1.0);
+        EXPECT_EQ(e.valor(QStringLiteral("SELECT COALESCE(REPARACION, 0) FROM ARTICULOSALMACEN "
+                                         "WHERE ARTICULOCARACTERISTICA = 51 AND ALMACEN = 4"))
+                      .toDouble(),
+                  interno ? 1.0 : 0.0);
+        EXPECT_EQ(e.stock(51), 10.0);
+        EXPECT_EQ(e.stock(52), 2.0);
+        // The transfer of a unit in stock: out of the central warehouse, into AVE, the entry
+        // in the unit's history. No movement of the unit anywhere else.
+        const QVector<QVariant> m = e.fila(
+            QStringLiteral("SELECT MS.ALMACEN, ME.ALMACEN, "
+                           "(SELECT COUNT(*) FROM MOVIMIENTOSNUMEROSSERIE X WHERE X.NUMEROSERIE "
+                           "= 800 AND X.MOVIMIENTOALMACEN = ME.IDMOVIMIENTOSALMACEN) "
+                           "FROM LINEASRMACLIENTES L "
+                           "LEFT JOIN MOVIMIENTOSALMACEN MS ON (MS.IDMOVIMIENTOSALMACEN = "
+                           "L.MOVSALIDA4) "
+                           "LEFT JOIN MOVIMIENTOSALMACEN ME ON (ME.IDMOVIMIENTOSALMACEN = "
+                           "L.MOVENTRADA4) WHERE L.IDLINRMA = :L"),
+            {{QStringLiteral("L"), id}});
+        EXPECT_EQ(m.value(0).toInt(), c.enStock ? kAlmacenCentral : 0);
+        EXPECT_EQ(m.value(1).toInt(), c.enStock ? kAlmacenAveriados : 0);
+        EXPECT_EQ(m.value(2).toInt(), c.enStock ? 1 : 0);
+        EXPECT_EQ(e.valor(QStringLiteral("SELECT COUNT(*) FROM MOVIMIENTOSNUMEROSSERIE X "
+                                         "INNER JOIN MOVIMIENTOSALMACEN M ON "
+                                         "(M.IDMOVIMIENTOSALMACEN = X.MOVIMIENTOALMACEN) "
+                                         "WHERE X.NUMEROSERIE = 800 AND M.ALMACEN <> 4"))
+                      .toInt(),
+                  0);
+        // Every stock change has its movement (AVE's row is made by the exchange, from 0).
+        antes.insert({51, kAlmacenAveriados}, 0.0);
+        EXPECT_EQ(e.descuadres(), antes);
+    }
+}
+
+// A serial typed for the delivered unit that does not exist: the question, and on "Sí" the
+// unit is created for the chosen article (with the note of its origin) and delivered; on "No"
+// nothing is created and the exchange goes on without a unit.
+TEST(CambioArticulo, SerieTecleadaQueNoExiste)
+{
+    RMA_EXIGIR_BASE_DATOS();
+    for (const bool crear : {true, false}) {
+        SCOPED_TRACE(crear ? "crear" : "no crear");
+        E e;
+        const int id = e.lineaRecibida();
+        e.unidadDevuelta(id);
+        CambioArticulo s(e.rma(), e.modulos->contexto);
+        s.Abrir();
+        s.EntrarBusqueda();
+        const auto articulo = s.BuscarArticulo(QStringLiteral("TECL"));
+        ASSERT_TRUE(articulo);
+        s.ElegirArticulo(*articulo);
+        const size_t dialogos = e.mensajes.dialogos.size();
+        e.mensajes.responder(crear);
+        EXPECT_EQ(s.ConfirmarNumeroSerie(QStringLiteral("SN-CREADA")), crear);
+        ASSERT_EQ(e.mensajes.dialogos.size(), dialogos + 1);
+        EXPECT_EQ(e.mensajes.ultimo().texto,
+                  QStringLiteral("\t\nEl Número de Serie introducido no existe,\t\n ¿ Desea "
+                                 "crearlo ?"));
+        const QVector<QVariant> n =
+            e.fila(QStringLiteral("SELECT IDNUMEROSSERIE, ARTICULO, OBSERVACIONES, ALMACEN "
+                                  "FROM NUMEROSSERIE WHERE NUMEROSERIE = 'SN-CREADA'"));
+        EXPECT_EQ(n.isEmpty(), !crear);
+        EXPECT_EQ(s.estado.serieNuevo, crear ? n.value(0).toInt() : 0);
+        ASSERT_TRUE(s.Aceptar({QStringLiteral("TECL"), QStringLiteral("1")}))
+            << e.mensajes.ultimo().texto.toStdString();
+        const QVector<QVariant> l = e.linea(id);
+        EXPECT_EQ(l.value(0).toInt(), 1);
+        EXPECT_EQ(l.value(5).toInt(), crear ? n.value(0).toInt() : 0);
+        EXPECT_EQ(e.cuenta(QStringLiteral("NUMEROSSERIE")), crear ? 3 : 2);
+        if (!crear) continue;
+        EXPECT_EQ(n.value(1).toInt(), 51);
+        EXPECT_EQ(n.value(2).toString(),
+                  QStringLiteral("Creación de Nº Serie por Devolución de Clientes"));
+        EXPECT_EQ(n.value(3).toInt(), kAlmacenCentral);
+        // Delivered: out of stock, warranted as the returned unit was.
+        const QVector<QVariant> d =
+            e.fila(QStringLiteral("SELECT DISPONIBLE, FECHAGARANTIAVENTA FROM NUMEROSSERIE WHERE "
+                                  "IDNUMEROSSERIE = :N"),
+                   {{QStringLiteral("N"), n.value(0)}});
+        EXPECT_EQ(d.value(0).toInt(), 0);
+        EXPECT_EQ(d.value(1).toDateTime(), QDateTime(QDate(2027, 3, 4), QTime(0, 0)));
+    }
+}
+
+// "Buscar" lists the articles of the company group with a stock row in the exit warehouse, and
+// the warehouse chosen next; a typed code is looked up in every warehouse.
+TEST(CambioArticulo, BusquedaDelAlmacenDeSalida)
+{
+    RMA_EXIGIR_BASE_DATOS();
+    E e;
+    // Article 60, of another group, stocked in the central warehouse; 51 is in repair there.
+    e.ejecutar(QStringLiteral("INSERT INTO ARTICULOS (IDARTICULOS, CODIGO, NOMBRE, "
+                              "GRUPOEMPRESAS) VALUES (60, 'TECLX', 'Teclado de otro grupo', 9)"));
+    e.ejecutar(QStringLiteral("INSERT INTO ARTICULOSALMACEN (ARTICULOCARACTERISTICA, ALMACEN, "
+                              "STOCKACTUAL1) VALUES (60, 1, 7)"));
+    e.ejecutar(QStringLiteral("UPDATE ARTICULOSALMACEN SET REPARACION = 2, ENVIORMA = 1 WHERE "
+                              "ARTICULOCARACTERISTICA = 51 AND ALMACEN = 1"));
+    e.lineaRecibida();
+    CambioArticulo s(e.rma(), e.modulos->contexto);
+    s.Abrir();
+    const DefinicionBusqueda d = CambioArticulo::BusquedaArticulos();
+    EXPECT_EQ(d.FormatoCampos,
+              (QStringList{QStringLiteral("CODIGO@18@Código"), QStringLiteral("NOMBRE@35@Nombre"),
+                           QStringLiteral("STOCKACTUAL1@10@Stock"),
+                           QStringLiteral("REPARACION@12@Reparacion"),
+                           QStringLiteral("ENVIORMA@12@Envíado al Proveedor"),
+                           QStringLiteral("CODIGOEAN@18@Código EAN"),
+                           QStringLiteral("REFERENCIAPROVEEDOR@35@ Ref. Proveedor"),
+                           QStringLiteral("PARTNUMBER@9@ Part Number")}));
+
+    // The search window's whole list (nothing typed, "contains" on the name) in the exit
+    // warehouse of the moment: code, stock, in repair, sent.
+    const auto lista = [&] {
+        PeticionScan p;
+        p.modo = 2;
+        p.opciones = d.OpcionesBusqueda;
+        p.valorGrupoEmpresas = kGrupo;
+        const SentenciasScan sc = sentenciasScan(ConsultaBusqueda::analizar(d.SQL), p);
+        Sentencia st(e.rma().transaccion());
+        st.preparar(sc.lista.texto());
+        st.fijar(CambioArticulo::kParametroAlmacen, s.estado.idAlmacenSalida);
+        for (auto it = sc.lista.parametros.cbegin(); it != sc.lista.parametros.cend(); ++it)
+            st.fijar(it.key(), it.value());
+        st.abrir();
+        QMap<QString, QString> filas;
+        while (st.siguiente())
+            filas.insert(st.valor(0).toString(), QStringLiteral("%1/%2/%3")
+                                                     .arg(st.valor(2).toDouble())
+                                                     .arg(st.valor(3).toDouble())
+                                                     .arg(st.valor(4).toDouble()));
+        return filas;
+    };
+    ASSERT_EQ(s.estado.idAlmacenSalida, kAlmacenCentral);
+    EXPECT_EQ(lista(),
+              (QMap<QString, QString>{{QStringLiteral("RATO"), QStringLiteral("3/0/0")},
+                                      {QStringLiteral("TECL"), QStringLiteral("11/2/1")}}));
+    s.ElegirAlmacenSalida(kAlmacenSat);
+    EXPECT_EQ(lista(), (QMap<QString, QString>{{QStringLiteral("TECL"), QStringLiteral("5/0/0")}}));
+
+    // A typed code: the window-less search of the look-up finds only what the list shows...
+    BusquedaLookup b;
+    aplicarDefinicion(b, d, {e.rma().transaccion(), kEmpresa, kGrupo});
+    b.ParamByName(CambioArticulo::kParametroAlmacen) = s.estado.idAlmacenSalida;
+    EXPECT_FALSE(b.CargarDataSetResultadoSinVentana(QStringLiteral("RATO")));
+    // ... the rules find any article of the group, whatever its stock.
+    const auto rato = s.BuscarArticulo(QStringLiteral("rato"));
+    ASSERT_TRUE(rato);
+    EXPECT_EQ(rato->id, 52);
+    EXPECT_FALSE(s.BuscarArticulo(QStringLiteral("TECLX")));
     e.lineas().cancelar();
 }
