@@ -249,6 +249,14 @@ TFormDisenadorInforme::TFormDisenadorInforme(const PlantillaInforme &plantilla,
         lienzo->setFocus();
     });
     connect(accionCerrar, &QAction::triggered, this, &TFormDisenadorInforme::reject);
+    auto *ayuda = new QAction(this);
+    ayuda->setShortcut(QKeySequence::HelpContents);
+    ayuda->setShortcutContext(Qt::WindowShortcut);
+    addAction(ayuda);
+    connect(ayuda, &QAction::triggered, this, [this] {
+        if (temaAyuda > 0 && DialogosPlantillas::mostrarAyuda)
+            DialogosPlantillas::mostrarAyuda(temaAyuda);
+    });
     connect(accionAcercar, &QAction::triggered, this, [this] { lienzo->fijarZoom(lienzo->zoom() * 1.25); });
     connect(accionAlejar, &QAction::triggered, this, [this] { lienzo->fijarZoom(lienzo->zoom() / 1.25); });
     connect(&m_edicion.historial(), &QUndoStack::cleanChanged, this, rotular);

@@ -39,6 +39,8 @@ public:
                           QWidget *parent = nullptr);
 
     EdicionPlantilla &edicion() { return m_edicion; }
+    // The help topic F1 opens (that of the template screens); 0: none.
+    int temaAyuda = 0;
     // The definition last saved, or nothing when the user has not saved.
     const std::optional<QByteArray> &guardada() const { return m_guardada; }
 

@@ -3,6 +3,7 @@
 #include "informes/FuentesInforme.h"
 #include "informes/PlantillaInforme.h"
 #include "informes/RenderizadorInforme.h"
+#include "informes/TextosPlantillas.h"
 #include "informes/pantallas/DialogosPlantillas.h"
 #include "informes/pantallas/ImpresionInforme.h"
 #include "informes/pantallas/TFormDisenadorInforme.h"
@@ -47,6 +48,7 @@ std::optional<QByteArray> VentanasInformes::disenar(const PeticionDiseno &petici
     TFormDisenadorInforme disenador(PlantillaInforme::desdeBytes(peticion.plantilla),
                                     peticion.fuentes, peticion.titulo,
                                     QApplication::activeWindow());
+    disenador.temaAyuda = TextosPlantillas::de(peticion.clase).temaAyuda;
     DialogosPlantillas::ejecutar(disenador);
     return disenador.guardada();
 }

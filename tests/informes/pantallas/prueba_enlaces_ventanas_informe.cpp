@@ -54,6 +54,7 @@ protected:
         ventana = std::make_unique<TFormPrincipal>(
             *modulos, ParametrosArranque(argumentosSuite(*bd, bd->parametros().clave)));
         ASSERT_TRUE(ventana->iniciado());
+        DialogosPlantillas::mostrarAyuda = [this](int tema) { temasAyuda.append(tema); };
         DialogosPlantillas::instalarEjecutor([this](QDialog &d) {
             abiertos.append(d.objectName());
             if (!responder)
@@ -73,6 +74,7 @@ protected:
     void TearDown() override
     {
         DialogosPlantillas::instalarEjecutor({});
+        DialogosPlantillas::mostrarAyuda = {};
         if (ventana)
             ventana->CerrarVentanasAbiertas(ModoCierre::SinPreguntar);
         ventana.reset();
@@ -98,6 +100,7 @@ protected:
     std::unique_ptr<TFormPrincipal> ventana;
     QByteArray definicion;
     QStringList abiertos;
+    QList<int> temasAyuda;
     std::function<int(QDialog &)> responder;
 };
 
@@ -139,6 +142,7 @@ TEST_F(EnlacesVentanasInforme, VerYEditarPlantillaAbrenLaVistaPreviaYElDisenador
         titulo = d.windowTitle();
         for (int i = 0; i < disenador->arbolConjuntos->topLevelItemCount(); ++i)
             conjuntos.append(disenador->arbolConjuntos->topLevelItem(i)->text(0));
+        QTest::keyClick(&d, Qt::Key_F1);
         QTest::keyClick(&d, Qt::Key_1, Qt::ControlModifier);
         QTest::keyClick(disenador->lienzo, Qt::Key_Right);
         QTest::keyClick(&d, Qt::Key_S, Qt::ControlModifier);
@@ -151,6 +155,8 @@ TEST_F(EnlacesVentanasInforme, VerYEditarPlantillaAbrenLaVistaPreviaYElDisenador
     QApplication::processEvents();
     EXPECT_EQ(abiertos, QStringList{QStringLiteral("TFormDisenadorInforme")});
     EXPECT_EQ(titulo, QStringLiteral("Edición Listado"));
+    // F1 in the designer: the listing screens' help topic.
+    EXPECT_EQ(temasAyuda, QList<int>{16});
     EXPECT_EQ(conjuntos, (QStringList{QStringLiteral("IBDSETEmpresa"), QStringLiteral("qResultadoConsulta1")}));
     ASSERT_FALSE(bytes.isEmpty());
     EXPECT_NE(bytes, definicion);
