@@ -11,6 +11,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace rma {
@@ -113,6 +115,22 @@ PanelPropiedadesInforme::PanelPropiedadesInforme(EdicionPlantilla &edicion,
     fila(formElemento, QStringLiteral("Anc&ho:"), editAncho);
     editAlto = medida(grupoElemento, QStringLiteral("EditAlto"));
     fila(formElemento, QStringLiteral("Alt&o:"), editAlto);
+    // Colours as the template keeps them (#RRGGBB); an empty fill is none.
+    const QRegularExpression hex(QStringLiteral("#[0-9A-Fa-f]{6}"));
+    editColor = new QLineEdit(grupoElemento);
+    editColor->setObjectName(QStringLiteral("EditColor"));
+    editColor->setPlaceholderText(QStringLiteral("#RRGGBB"));
+    editColor->setValidator(new QRegularExpressionValidator(hex, editColor));
+    fila(formElemento, QStringLiteral("Color:"), editColor);
+    editRelleno = new QLineEdit(grupoElemento);
+    editRelleno->setObjectName(QStringLiteral("EditRelleno"));
+    editRelleno->setPlaceholderText(QStringLiteral("sin relleno"));
+    editRelleno->setValidator(new QRegularExpressionValidator(hex, editRelleno));
+    fila(formElemento, QStringLiteral("Relleno:"), editRelleno);
+    editGrosor = medida(grupoElemento, QStringLiteral("EditGrosor"), 10);
+    editGrosor->setDecimals(2);
+    editGrosor->setSingleStep(0.1);
+    fila(formElemento, QStringLiteral("Gro&sor:"), editGrosor);
 
     grupoBanda = new QGroupBox(QStringLiteral("Banda"), this);
     auto *formBanda = new QFormLayout(grupoBanda);
@@ -181,6 +199,9 @@ PanelPropiedadesInforme::PanelPropiedadesInforme(EdicionPlantilla &edicion,
     for (QCheckBox *c : {checkNegrita, checkCursiva, checkSubrayado, checkAjustar})
         connect(c, &QCheckBox::toggled, this, elemento);
     connect(comboAlineacion, &QComboBox::activated, this, elemento);
+    connect(editColor, &QLineEdit::editingFinished, this, elemento);
+    connect(editRelleno, &QLineEdit::editingFinished, this, elemento);
+    connect(editGrosor, &QDoubleSpinBox::valueChanged, this, elemento);
     for (QDoubleSpinBox *s : {editX, editY, editAncho, editAlto})
         connect(s, &QDoubleSpinBox::valueChanged, this, elemento);
     const auto banda = [this] { aplicarBanda(); };
@@ -270,6 +291,13 @@ void PanelPropiedadesInforme::refrescar()
         editY->setValue(e->y);
         editAncho->setValue(e->ancho);
         editAlto->setValue(e->alto);
+        const bool trazo = e->tipo == TipoElemento::Linea || e->tipo == TipoElemento::Recuadro;
+        editColor->setText(e->color);
+        editColor->setEnabled(e->tipo != TipoElemento::Imagen);
+        editRelleno->setText(e->relleno);
+        editRelleno->setEnabled(e->tipo == TipoElemento::Recuadro);
+        editGrosor->setValue(e->grosor);
+        editGrosor->setEnabled(trazo);
     } else {
         etiquetaTipo->clear();
         editTexto->clear();
@@ -355,6 +383,17 @@ void PanelPropiedadesInforme::aplicarElemento()
     e.y = editY->value();
     e.ancho = editAncho->value();
     e.alto = editAlto->value();
+    // A colour half typed is not taken: the item keeps the one it had.
+    if (editColor->isEnabled() && editColor->hasAcceptableInput())
+        e.color = editColor->text();
+    if (editRelleno->isEnabled()) {
+        if (editRelleno->text().isEmpty())
+            e.relleno.clear();
+        else if (editRelleno->hasAcceptableInput())
+            e.relleno = editRelleno->text();
+    }
+    if (editGrosor->isEnabled())
+        e.grosor = editGrosor->value();
     m_edicion.cerrarPaso();
     m_edicion.cambiarElemento(m_banda, m_elemento, e);
 }

@@ -17,7 +17,7 @@ class FuentesInforme;
 
 // The designer's property panel: the selected item's properties (kind, text, dataset and field
 // chosen among the offered datasets' fields, expression, font, alignment, position and size in
-// mm), its band's (height, dataset, group field) and the page's (paper, orientation, margins). Each change the user makes is one change
+// mm, colours and pen width), its band's (height, dataset, group field) and the page's (paper, orientation, margins). Each change the user makes is one change
 // of EdicionPlantilla, so it can be undone; the panel shows the template again after every
 // change, undo or redo.
 class PanelPropiedadesInforme : public QWidget
@@ -47,6 +47,9 @@ public:
     QDoubleSpinBox *editY = nullptr;
     QDoubleSpinBox *editAncho = nullptr;
     QDoubleSpinBox *editAlto = nullptr;
+    QLineEdit *editColor = nullptr;   // text, line and border
+    QLineEdit *editRelleno = nullptr; // box background
+    QDoubleSpinBox *editGrosor = nullptr;
 
     QGroupBox *grupoBanda = nullptr;
     QDoubleSpinBox *editAltoBanda = nullptr;

@@ -510,6 +510,32 @@ TEST_F(VentanasInforme, DisenadorRatonYBandas)
         d.edicion().historial().undo();
     EXPECT_EQ(d.edicion().plantilla(), plantilla);
 
+    // A box (Ctrl+7) in the title: its fill and pen typed in the panel; a colour half typed
+    // is not taken. A text has no fill or pen to give.
+    l->seleccionar(titulo, -1);
+    QTest::keyClick(&d, Qt::Key_7, Qt::ControlModifier);
+    const int caja = l->elemento();
+    ASSERT_EQ(d.edicion().elemento(titulo, caja)->tipo, TipoElemento::Recuadro);
+    d.panel->editRelleno->setFocus();
+    QTest::keyClicks(d.panel->editRelleno, QStringLiteral("#E8EEF4"));
+    QTest::keyClick(d.panel->editRelleno, Qt::Key_Return);
+    d.panel->editColor->setFocus();
+    d.panel->editColor->selectAll();
+    QTest::keyClicks(d.panel->editColor, QStringLiteral("#12"));
+    QTest::keyClick(d.panel->editColor, Qt::Key_Return);
+    d.panel->editGrosor->setFocus();
+    d.panel->editGrosor->selectAll();
+    QTest::keyClicks(d.panel->editGrosor, QStringLiteral("0,5"));
+    QTest::keyClick(d.panel->editGrosor, Qt::Key_Return);
+    e = d.edicion().elemento(titulo, caja);
+    EXPECT_EQ(e->relleno, QStringLiteral("#E8EEF4"));
+    EXPECT_EQ(e->color, QStringLiteral("#000000"));
+    EXPECT_DOUBLE_EQ(e->grosor, 0.5);
+    l->seleccionar(titulo, 1);
+    EXPECT_FALSE(d.panel->editRelleno->isEnabled());
+    EXPECT_FALSE(d.panel->editGrosor->isEnabled());
+    EXPECT_TRUE(d.panel->editColor->isEnabled());
+
     // The page turned landscape (Alt+Z): the bands widen to the new printable width; margins
     // leaving no room to print are refused.
     const double ancho = l->rectBanda(titulo).width();
