@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -245,6 +246,17 @@ void LienzoDisenoInforme::mouseReleaseEvent(QMouseEvent *)
     m_arrastre = Arrastre::Nada;
     // The next drag or key run starts a step of its own.
     m_edicion.cerrarPaso();
+}
+
+void LienzoDisenoInforme::wheelEvent(QWheelEvent *evento)
+{
+    // Ctrl+wheel zooms; the wheel alone scrolls the bands.
+    if ((evento->modifiers() & Qt::ControlModifier) && evento->angleDelta().y() != 0) {
+        fijarZoom(evento->angleDelta().y() > 0 ? m_zoom * 1.25 : m_zoom / 1.25);
+        evento->accept();
+        return;
+    }
+    QWidget::wheelEvent(evento);
 }
 
 QVector<QPair<int, int>> LienzoDisenoInforme::recorrido() const

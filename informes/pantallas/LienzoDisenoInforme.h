@@ -12,7 +12,8 @@ class EdicionPlantilla;
 // each under a strip with its name, and the items as BocetoInforme draws them. A click selects
 // an item (or the band, clicking where there is none); dragging an item moves it and dragging
 // its corner handle resizes it. With the focus here the arrow keys move the selected item by
-// 1 mm (Shift: resize), Tab and Shift+Tab go through the items of the page, Delete removes it.
+// 1 mm (Shift: resize), Tab and Shift+Tab go through the items of the page, Delete removes it;
+// Ctrl+wheel zooms.
 // Every change goes through EdicionPlantilla, so each one can be undone.
 class LienzoDisenoInforme : public QWidget
 {
@@ -48,6 +49,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *evento) override;
     void mouseReleaseEvent(QMouseEvent *evento) override;
     void keyPressEvent(QKeyEvent *evento) override;
+    void wheelEvent(QWheelEvent *evento) override;
     bool focusNextPrevChild(bool siguiente) override;
 
 private:

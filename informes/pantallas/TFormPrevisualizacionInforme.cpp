@@ -27,6 +27,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -197,6 +198,16 @@ TFormPrevisualizacionInforme::TFormPrevisualizacionInforme(DocumentoInforme docu
 
 bool TFormPrevisualizacionInforme::eventFilter(QObject *objeto, QEvent *evento)
 {
+    // Ctrl+wheel zooms, as in every viewer; the wheel alone scrolls.
+    if (objeto == area->viewport() && evento->type() == QEvent::Wheel) {
+        auto *rueda = static_cast<QWheelEvent *>(evento);
+        if (rueda->modifiers() & Qt::ControlModifier) {
+            const int paso = rueda->angleDelta().y();
+            if (paso != 0)
+                fijarZoom(paso > 0 ? m_zoom * kPasoZoom : m_zoom / kPasoZoom);
+            return true;
+        }
+    }
     if (objeto == area->viewport() && evento->type() == QEvent::Resize
         && m_ajuste != Ajuste::Ninguno) {
         const double z = zoomAjustado(m_ajuste);

@@ -35,6 +35,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -153,6 +154,13 @@ TEST_F(VentanasInforme, PrevisualizacionPaginasYZoomConElTeclado)
     QTest::keyClick(vista.area, Qt::Key_Minus, Qt::ControlModifier);
     EXPECT_NEAR(vista.zoom(), ancho / 1.25, 1e-9);
     EXPECT_LT(vista.lienzo->width(), pixeles);
+    // Ctrl+wheel, towards the user: zooms out one step.
+    const double antes = vista.zoom();
+    const QPointF centro = QRectF(vista.area->viewport()->rect()).center();
+    QWheelEvent rueda(centro, vista.area->viewport()->mapToGlobal(centro), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(vista.area->viewport(), &rueda);
+    EXPECT_NEAR(vista.zoom(), antes / 1.25, 1e-9);
     QTest::keyClick(vista.area, Qt::Key_0, Qt::ControlModifier);
     EXPECT_EQ(vista.ajuste(), TFormPrevisualizacionInforme::Ajuste::Pagina);
     // The whole page in view: its height fits the viewport.
