@@ -3,12 +3,19 @@
 #include "PantallaRMAClientes.h"
 
 #include "app/pantallas/RegistroPantallas.h"
+#include "mantenimiento/pantallas/TFormMantenimientoRMA.h"
+#include "resolucion/pantallas/TbvScan.h"
 #include "rma_clientes/RecepcionLinea.h"
+#include "rma_clientes/SolucionLinea.h"
 #include "rma_clientes/pantallas/TFormCambioArticulo.h"
+#include "ui/BarraPistas.h"
 #include "ui/TbvBoton.h"
 #include "ui/TbvDBEditLookup.h"
 
+#include <QAbstractItemModel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 
 #include <functional>
@@ -156,6 +163,96 @@ TEST_F(CambioPantalla, CerrarSinConfirmarNoGuardaNada)
     EXPECT_EQ(l[0].toInt(), 0);
     EXPECT_TRUE(l[2].isNull());
     EXPECT_DOUBLE_EQ(stock(51), 11.0);
+}
+
+// "Buscar" (F5) lists the articles stocked in the exit warehouse, and those of the warehouse
+// typed next in "Almacén"; the key hints follow the focus; F1 opens the solution's help. A code
+// typed in "Buscar" is taken whatever the warehouse's stock (the no-stock warning, once).
+TEST_F(CambioPantalla, BuscarEnElAlmacenDeSalida)
+{
+    e->ejecutar(QStringLiteral("INSERT INTO ARTICULOSALMACEN (ARTICULOCARACTERISTICA, ALMACEN, "
+                               "STOCKACTUAL1) VALUES (51, 2, 5)"));
+    QList<int> temas;
+    TFormMantenimientoRMA::mostrarAyuda = [&](int tema) { temas.append(tema); };
+    const struct Restaurar
+    {
+        ~Restaurar() { TFormMantenimientoRMA::mostrarAyuda = {}; }
+    } restaurar;
+    const int id = lineaRecibida();
+    QStringList centrales, deServicio, pistasArticulo, pistasAlmacen;
+    QString nombreAlmacen, nombreTecleado;
+    int avisosStock = -1;
+    cambiar(id, [&](TFormCambioArticulo *d) {
+        QApplication::setActiveWindow(d);
+        // The codes F5 lists for the "a" every article name holds.
+        const auto listar = [&] {
+            QStringList codigos;
+            d->editArticulo->mostrarVentana = [&](TbvScan &v) {
+                v.show();
+                QApplication::processEvents();
+                QAbstractItemModel *m = v.Rejilla->model();
+                while (m->canFetchMore({}))
+                    m->fetchMore({});
+                for (int i = 0; i < m->rowCount(); ++i)
+                    codigos.append(m->index(i, 0).data().toString());
+                return int(QDialog::Rejected);
+            };
+            d->editArticulo->setFocus();
+            QApplication::processEvents();
+            d->editArticulo->setText(QStringLiteral("a"));
+            QTest::keyClick(d->editArticulo, Qt::Key_F5);
+            d->editArticulo->clear();
+            QApplication::setActiveWindow(d);
+            d->editArticulo->setFocus();
+            QApplication::processEvents();
+            codigos.sort();
+            return codigos;
+        };
+        const auto textos = [&] {
+            QStringList r;
+            for (int i = 0; d->pistas->boton(i); ++i)
+                if (!d->pistas->boton(i)->text().isEmpty()) r.append(d->pistas->boton(i)->text());
+            return r;
+        };
+        centrales = listar();
+        pistasArticulo = textos();
+        d->editAlmacenSalida->setFocus();
+        QApplication::processEvents();
+        pistasAlmacen = textos();
+        d->editAlmacenSalida->selectAll();
+        QTest::keyClicks(d->editAlmacenSalida, QStringLiteral("SAT"));
+        QTest::keyClick(d->editAlmacenSalida, Qt::Key_Tab);
+        QApplication::processEvents();
+        nombreAlmacen = d->editNombreAlmacenSalida->text();
+        deServicio = listar();
+        QTest::keyClick(d->editArticulo, Qt::Key_F1);
+
+        // Article 52 has no stock row in the service warehouse: typed, it is still taken.
+        const int antes = dialogosCon(TextosSolucion::StockDisponible + QStringLiteral("0    "));
+        QTest::keyClicks(d->editArticulo, QStringLiteral("rato"));
+        QTest::keyClick(d->editArticulo, Qt::Key_Tab);
+        QApplication::processEvents();
+        nombreTecleado = d->editNombreArticulo->text();
+        avisosStock =
+            dialogosCon(TextosSolucion::StockDisponible + QStringLiteral("0    ")) - antes;
+        // Salir: "No" to the stock question (leave), "No" to the confirmation.
+        e->mensajes.responder(false);
+        e->mensajes.responder(false);
+        pulsar(d->botonSalir);
+    });
+    EXPECT_EQ(centrales, (QStringList{QStringLiteral("RATO"), QStringLiteral("TECL")}));
+    EXPECT_EQ(nombreAlmacen, QStringLiteral("Servicio técnico"));
+    EXPECT_EQ(deServicio, QStringList{QStringLiteral("TECL")});
+    EXPECT_EQ(pistasArticulo, (QStringList{QStringLiteral("F2 Búsqueda por Código"),
+                                           QStringLiteral("F4 Búsqueda por Nombre"),
+                                           QStringLiteral("F5 Scanear por Nombre")}));
+    EXPECT_EQ(pistasAlmacen, (QStringList{QStringLiteral("F2 Búsqueda por Código"),
+                                          QStringLiteral("F4 Búsqueda por Nombre")}));
+    EXPECT_EQ(temas, QList<int>{7});
+    EXPECT_EQ(nombreTecleado, QStringLiteral("Ratón óptico"));
+    EXPECT_EQ(avisosStock, 1);
+    // Salir answered "No" to the confirmation: nothing kept.
+    EXPECT_EQ(linea(id).value(0).toInt(), 0);
 }
 
 } // namespace
