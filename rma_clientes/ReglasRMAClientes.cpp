@@ -291,6 +291,10 @@ void TDatosRMAClientes::instalarReglasCabecera()
         m_pesoId = -1;
         formatoImporte(ds, {"COSTOPORTES", "OTROSGASTOS"});
     };
+    // The totals a printed RMA sheet shows, as money.
+    TotalAFacturar.eventos.despuesDeAbrir = [](ConjuntoDatos &ds) {
+        formatoImporte(ds, {"FACTURAR", "COSTOPORTES", "COSTEREPARACION", "TOTALCOSTE"});
+    };
     c.eventos.alCalcularCampos = [this](ConjuntoDatos &ds) {
         const int id = entero(ds, "IDCABRMA");
         ds.campo("PesoTotalRMA").fijarValor(id > 0 && ds.estado() == EstadoConjunto::Navegacion
@@ -528,7 +532,8 @@ void TDatosRMAClientes::instalarReglasLineasModulo()
     l.eventos.antesDeGrabar = [this](ConjuntoDatos &ds) { lineaAntesDeGrabar(ds); };
     l.eventos.despuesDeGrabar = [this](ConjuntoDatos &) { lineaDespuesDeGrabar(); };
     l.eventos.despuesDeAbrir = [](ConjuntoDatos &ds) {
-        formatoImporte(ds, {"COSTEPREVISTO", "COSTEREPARACION", "COSTOPORTES"});
+        formatoImporte(ds, {"COSTEPREVISTO", "COSTEREPARACION", "COSTOPORTES", "FACTURAR",
+                            "TOTALCOSTE"});
     };
     l.eventos.despuesDeBorrar = [this](ConjuntoDatos &) { lineaDespuesDeBorrar(); };
 }

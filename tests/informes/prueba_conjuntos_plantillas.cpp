@@ -154,7 +154,10 @@ TEST_F(ConjuntosPlantillas, LasPlantillasEstandarSeImprimenConLosConjuntosDelPro
             textos.append(i.texto);
         EXPECT_TRUE(textos.contains(QString::fromUtf8(c.esperado))) << qPrintable(textos.join(QLatin1Char('|')));
         EXPECT_TRUE(textos.contains(QStringLiteral("Electrónica Núñez")));
-        if (c.clase == ClasePlantilla::Formulario)
+        if (c.clase == ClasePlantilla::Formulario) {
             EXPECT_TRUE(textos.contains(QStringLiteral("A-7")));
+            // Amounts print as money: the line's and the total to invoice.
+            EXPECT_GE(textos.count(QStringLiteral("12,50")), 2) << qPrintable(textos.join(QLatin1Char('|')));
+        }
     }
 }
