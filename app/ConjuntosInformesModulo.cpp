@@ -51,22 +51,25 @@ void registrarConjuntosInformes(ModulosDatos &modulos)
 
     r.registrar(F::Formulario, 4700, [&clientes = *pClientes, &informes = *pInformes](FuentesInforme &f) {
         refrescar(clientes.IBDSETCabeceraRMAClientes);
+        // Without an RMA on screen the datasets are opened empty: the designer lists their
+        // fields.
+        if (!clientes.IBDSETCabeceraRMAClientes.activo())
+            clientes.abrirRMA(0);
         const int id = cabeceraActual(clientes);
         TbvIBDataSet &lineas = clientes.IBDSETLineasRMAClientes;
-        if (id > 0 && !lineas.enEdicion()) {
+        if ((id > 0 || !lineas.activo()) && !lineas.enEdicion()) {
             if (lineas.activo())
                 lineas.cerrar();
             lineas.ParamByName(QStringLiteral("CABRMA"), id);
             lineas.abrir();
         }
-        if (id > 0) {
-            TbvIBQuery &totales = clientes.TotalAFacturar;
-            if (totales.activo())
-                totales.cerrar();
-            totales.ParamByName(QStringLiteral("IDCABRMA"), id);
-            totales.abrir();
-            informes.AbrirRMACliente(id);
-        }
+        // Open also without an RMA on screen (no rows): the designer lists their fields.
+        TbvIBQuery &totales = clientes.TotalAFacturar;
+        if (totales.activo())
+            totales.cerrar();
+        totales.ParamByName(QStringLiteral("IDCABRMA"), id);
+        totales.abrir();
+        informes.AbrirRMACliente(id);
         if (!informes.RxDatosSeleccion.activo())
             informes.RxDatosSeleccion.abrir();
         f.anadir(QStringLiteral("RxDatosSeleccion"), &informes.RxDatosSeleccion);

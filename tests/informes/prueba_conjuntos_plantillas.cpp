@@ -101,6 +101,17 @@ TEST_F(ConjuntosPlantillas, FormularioDeClientesOfreceElRMAEnPantalla)
               QStringLiteral("Electrónica Núñez"));
 }
 
+// With no RMA on screen (a template edited from its maintenance screen) every dataset offered
+// to the customer RMA sheet still names its fields, so the designer can bind them.
+TEST_F(ConjuntosPlantillas, SinRMAEnPantallaLosConjuntosTienenSusCampos)
+{
+    const FuentesInforme &f = informes().PrepararConjuntos(ClasePlantilla::Formulario, 4700);
+    for (const QString &nombre : f.nombres()) {
+        SCOPED_TRACE(nombre.toStdString());
+        EXPECT_FALSE(f.campos(nombre).isEmpty());
+    }
+}
+
 // A type outside the tables offers nothing and says which kind of type to choose.
 TEST_F(ConjuntosPlantillas, TipoFueraDeLasTablasPideElegirUnTipo)
 {
