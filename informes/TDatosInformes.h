@@ -152,6 +152,15 @@ private:
     // Shows the failure of an operation: database errors translated, the rest after the
     // operation's text; an abandoned operation says nothing.
     void informar(const QString &texto, std::exception_ptr error) const;
+    // Preview and print: the template over its type's datasets, handed to the window the
+    // program lends, with the texts of each failure.
+    struct TextosSalida
+    {
+        QString sinPlantilla, noDisponible, errorPreparando, errorSalida;
+    };
+    bool enviarASalida(ClasePlantilla clase, const QByteArray &plantilla, int tipo,
+                       const std::function<void(const PeticionSalida &)> &salida,
+                       const TextosSalida &textos);
     // The field in edit or insert, so it can be written.
     static void editable(Campo &campo);
 

@@ -188,55 +188,45 @@ bool TDatosInformes::Editar(ClasePlantilla clase, Campo &plantilla, int tipo)
 bool TDatosInformes::Previsualizar(ClasePlantilla clase, const QByteArray &plantilla, int tipo)
 {
     const TextosPlantillas &t = TextosPlantillas::de(clase);
-    if (plantilla.isEmpty()) {
-        MostrarAvisoSimple(t.errorPrevisualizarSinPlantilla);
-        return false;
-    }
-    const EnlacesInformes &enlaces = EnlacesInformes::instalados();
-    if (!enlaces.previsualizar) {
-        MostrarAvisoSimple(TextosPlantillas::noDisponible(QStringLiteral("La vista previa de informes")));
-        return false;
-    }
-    const FuentesInforme *fuentes = nullptr;
-    try {
-        fuentes = &PrepararConjuntos(clase, tipo);
-    } catch (...) {
-        informar(t.errorPrevisualizacion, std::current_exception());
-        return false;
-    }
-    try {
-        enlaces.previsualizar({clase, tipo, plantilla, fuentes, ImpresoraSeleccionada, ImprimirXCopias});
-        return true;
-    } catch (...) {
-        informar(t.errorPrevisualizar, std::current_exception());
-        return false;
-    }
+    return enviarASalida(clase, plantilla, tipo, EnlacesInformes::instalados().previsualizar,
+                         {t.errorPrevisualizarSinPlantilla,
+                          TextosPlantillas::noDisponible(QStringLiteral("La vista previa de informes")),
+                          t.errorPrevisualizacion, t.errorPrevisualizar});
 }
 
 bool TDatosInformes::Imprimir(ClasePlantilla clase, const QByteArray &plantilla, int tipo)
 {
     const TextosPlantillas &t = TextosPlantillas::de(clase);
+    return enviarASalida(clase, plantilla, tipo, EnlacesInformes::instalados().imprimir,
+                         {t.sinPlantilla,
+                          TextosPlantillas::noDisponible(QStringLiteral("La impresión de informes")),
+                          t.errorImpresion, t.errorImprimir});
+}
+
+bool TDatosInformes::enviarASalida(ClasePlantilla clase, const QByteArray &plantilla, int tipo,
+                                   const std::function<void(const PeticionSalida &)> &salida,
+                                   const TextosSalida &textos)
+{
     if (plantilla.isEmpty()) {
-        MostrarAvisoSimple(t.sinPlantilla);
+        MostrarAvisoSimple(textos.sinPlantilla);
         return false;
     }
-    const EnlacesInformes &enlaces = EnlacesInformes::instalados();
-    if (!enlaces.imprimir) {
-        MostrarAvisoSimple(TextosPlantillas::noDisponible(QStringLiteral("La impresión de informes")));
+    if (!salida) {
+        MostrarAvisoSimple(textos.noDisponible);
         return false;
     }
     const FuentesInforme *fuentes = nullptr;
     try {
         fuentes = &PrepararConjuntos(clase, tipo);
     } catch (...) {
-        informar(t.errorImpresion, std::current_exception());
+        informar(textos.errorPreparando, std::current_exception());
         return false;
     }
     try {
-        enlaces.imprimir({clase, tipo, plantilla, fuentes, ImpresoraSeleccionada, ImprimirXCopias});
+        salida({clase, tipo, plantilla, fuentes, ImpresoraSeleccionada, ImprimirXCopias});
         return true;
     } catch (...) {
-        informar(t.errorImprimir, std::current_exception());
+        informar(textos.errorSalida, std::current_exception());
         return false;
     }
 }
