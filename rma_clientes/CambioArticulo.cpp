@@ -226,9 +226,12 @@ CambioArticulo::CondicionesSerie CambioArticulo::CondicionesListaSeries() const
         r.condiciones.append(QStringLiteral("N.ARTICULO = :ARTICULODEVOLUCION"));
         r.parametros.insert(QStringLiteral("ARTICULODEVOLUCION"), estado.articuloDevolucion);
     }
-    const int disponibles = m_datos.preferencias().NumDisponibles;
-    if (disponibles == 0) r.condiciones.append(QStringLiteral("N.DISPONIBLE = 0"));
-    if (disponibles == 1) r.condiciones.append(QStringLiteral("N.DISPONIBLE = 1"));
+    // The unit handed over comes from stock: the available units of the exit warehouse, as
+    // the solution's replacement offers them. The serial preference of the look-ups (sold
+    // units by default) is about finding returned units; here it offered none to hand over.
+    r.condiciones.append(QStringLiteral("N.DISPONIBLE = 1"));
+    r.condiciones.append(QStringLiteral("N.ALMACEN = :ALMACENSALIDA"));
+    r.parametros.insert(QStringLiteral("ALMACENSALIDA"), estado.idAlmacenSalida);
     return r;
 }
 

@@ -97,7 +97,8 @@ public:
     std::optional<Articulo> BuscarArticulo(const QString &codigo);
     ResultadoStock ElegirArticulo(const Articulo &articulo);
 
-    // The serial look-up: the extra conditions and their bound values.
+    // The serial look-up of the unit to deliver (the chosen article's available units in the
+    // exit warehouse): the extra conditions and their bound values.
     struct CondicionesSerie
     {
         QStringList condiciones;

@@ -200,11 +200,11 @@ void TFormCambioArticulo::construir()
     tbv::campoEnRejilla(r, QStringLiteral("Cantida&d"), editCantidad, 1, 2);
     editAlmacenSalida->Etiqueta1 =
         tbv::campoEnRejilla(r, QStringLiteral("A&lmacén"), editAlmacenSalida, 2, 0);
-    r->addWidget(editNombreAlmacenSalida, 2, 2, 1, 3);
+    r->addWidget(editNombreAlmacenSalida, 2, 3, 1, 3);
     QLabel *averiado = tbv::campoEnRejilla(r, QStringLiteral("Almacén\nProducto Averiado"),
                                            editAlmacenAveriado, 3, 0);
     editAlmacenAveriado->Etiqueta1 = averiado;
-    r->addWidget(editNombreAlmacenAveriado, 3, 2, 1, 3);
+    r->addWidget(editNombreAlmacenAveriado, 3, 3, 1, 3);
     m_camposAveriado = {averiado, editAlmacenAveriado, editNombreAlmacenAveriado};
     r->setColumnStretch(3, 1);
     capa->addWidget(grupo);

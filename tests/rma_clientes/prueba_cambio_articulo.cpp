@@ -123,6 +123,33 @@ public:
 
 using E = EntornoCambio;
 
+// The rows the search window of `d` lists with nothing typed ("contains" on the name), with
+// the screen's parameters bound.
+QVector<QVector<QVariant>> filasVentana(Transaccion &t, const DefinicionBusqueda &d,
+                                        const QVariantHash &parametros)
+{
+    PeticionScan p;
+    p.modo = 2;
+    p.opciones = d.OpcionesBusqueda;
+    p.valorGrupoEmpresas = kGrupo;
+    const SentenciasScan sc = sentenciasScan(ConsultaBusqueda::analizar(d.SQL), p);
+    Sentencia st(t);
+    st.preparar(sc.lista.texto());
+    for (auto it = parametros.cbegin(); it != parametros.cend(); ++it)
+        st.fijar(it.key(), it.value());
+    for (auto it = sc.lista.parametros.cbegin(); it != sc.lista.parametros.cend(); ++it)
+        st.fijar(it.key(), it.value());
+    st.abrir();
+    QVector<QVector<QVariant>> filas;
+    while (st.siguiente()) {
+        QVector<QVariant> f;
+        for (int i = 0; i < st.numeroColumnas(); ++i)
+            f.append(st.valor(i));
+        filas.append(f);
+    }
+    return filas;
+}
+
 } // namespace
 
 TEST(CambioArticulo, CantidadYTipo)
@@ -600,26 +627,17 @@ TEST(CambioArticulo, BusquedaDelAlmacenDeSalida)
                            QStringLiteral("REFERENCIAPROVEEDOR@35@ Ref. Proveedor"),
                            QStringLiteral("PARTNUMBER@9@ Part Number")}));
 
-    // The search window's whole list (nothing typed, "contains" on the name) in the exit
-    // warehouse of the moment: code, stock, in repair, sent.
+    // The search window's list in the exit warehouse of the moment: code, stock, in repair,
+    // sent.
     const auto lista = [&] {
-        PeticionScan p;
-        p.modo = 2;
-        p.opciones = d.OpcionesBusqueda;
-        p.valorGrupoEmpresas = kGrupo;
-        const SentenciasScan sc = sentenciasScan(ConsultaBusqueda::analizar(d.SQL), p);
-        Sentencia st(e.rma().transaccion());
-        st.preparar(sc.lista.texto());
-        st.fijar(CambioArticulo::kParametroAlmacen, s.estado.idAlmacenSalida);
-        for (auto it = sc.lista.parametros.cbegin(); it != sc.lista.parametros.cend(); ++it)
-            st.fijar(it.key(), it.value());
-        st.abrir();
         QMap<QString, QString> filas;
-        while (st.siguiente())
-            filas.insert(st.valor(0).toString(), QStringLiteral("%1/%2/%3")
-                                                     .arg(st.valor(2).toDouble())
-                                                     .arg(st.valor(3).toDouble())
-                                                     .arg(st.valor(4).toDouble()));
+        for (const QVector<QVariant> &f :
+             filasVentana(e.rma().transaccion(), d,
+                          {{CambioArticulo::kParametroAlmacen, s.estado.idAlmacenSalida}}))
+            filas.insert(f.value(0).toString(), QStringLiteral("%1/%2/%3")
+                                                    .arg(f.value(2).toDouble())
+                                                    .arg(f.value(3).toDouble())
+                                                    .arg(f.value(4).toDouble()));
         return filas;
     };
     ASSERT_EQ(s.estado.idAlmacenSalida, kAlmacenCentral);
@@ -639,5 +657,38 @@ TEST(CambioArticulo, BusquedaDelAlmacenDeSalida)
     ASSERT_TRUE(rato);
     EXPECT_EQ(rato->id, 52);
     EXPECT_FALSE(s.BuscarArticulo(QStringLiteral("TECLX")));
+    e.lineas().cancelar();
+}
+
+// The serial look-up of the unit to deliver offers the available units of the exit warehouse
+// (of the chosen article once there is one), whatever the look-ups' serial preference: with
+// its default (sold units) it offered none that could be handed over.
+TEST(CambioArticulo, SeriesParaEntregar)
+{
+    RMA_EXIGIR_BASE_DATOS();
+    E e;
+    e.preferencias.NumDisponibles = 0;
+    for (const char *valores :
+         {"901, 'SN-VENDIDA', 51, 1, 0", "902, 'SN-SAT', 51, 2, 1", "903, 'SN-RATON', 52, 1, 1"})
+        e.ejecutar(QStringLiteral("INSERT INTO NUMEROSSERIE (IDNUMEROSSERIE, NUMEROSERIE, "
+                                  "ARTICULO, ALMACEN, DISPONIBLE) VALUES (") +
+                   QString::fromLatin1(valores) + QLatin1Char(')'));
+    e.lineaRecibida();
+    CambioArticulo s(e.rma(), e.modulos->contexto);
+    s.Abrir();
+    const auto series = [&] {
+        const CambioArticulo::CondicionesSerie c = s.CondicionesListaSeries();
+        QStringList r;
+        for (const QVector<QVariant> &f : filasVentana(
+                 e.rma().transaccion(), busquedaSeriesConCondiciones(c.condiciones), c.parametros))
+            r.append(f.value(0).toString());
+        r.sort();
+        return r;
+    };
+    EXPECT_EQ(series(), (QStringList{QStringLiteral("SN-NUEVA"), QStringLiteral("SN-RATON")}));
+    s.ElegirArticulo(*s.BuscarArticulo(QStringLiteral("TECL")));
+    EXPECT_EQ(series(), QStringList{QStringLiteral("SN-NUEVA")});
+    s.ElegirAlmacenSalida(kAlmacenSat);
+    EXPECT_EQ(series(), QStringList{QStringLiteral("SN-SAT")});
     e.lineas().cancelar();
 }
