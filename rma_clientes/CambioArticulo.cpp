@@ -102,6 +102,16 @@ double CambioArticulo::stockDe(int idArticulo, int idAlmacen)
         .toDouble();
 }
 
+bool CambioArticulo::faltaClienteEmpresa() const
+{
+    // Without it the engine refuses the internal RMA with its own words; the user is told
+    // what to set before anything is written.
+    const Preferencias &p = m_datos.preferencias();
+    if (p.NoSolicitarRMACliente != 0 || p.EmpresaCliente > 0) return false;
+    MostrarAviso(TextosSolucion::Aviso, TextosCambio::FaltaClienteEmpresa);
+    return true;
+}
+
 void CambioArticulo::almacenesPorDefecto()
 {
     if (estado.idAlmacenEntrada == 0)
@@ -344,6 +354,7 @@ bool CambioArticulo::Aceptar(const DatosAceptar &datos)
         l.cancelar();
         return true;
     }
+    if (faltaClienteEmpresa()) return false;
     // The supplier-link question comes before the work: nothing waits on the user mid-way.
     const bool enlazada =
         l.campo("IDCABRMAPRO").comoEntero() > 0 && l.campo("LINEARMAPRO").comoEntero() > 0;
@@ -449,6 +460,10 @@ void CambioArticulo::Cerrar(const DatosAceptar &datos)
     if (!PedirConfirmacion(TextosSolucion::Aviso, TextosCambio::ConfirmarCambio) ||
         datos.textoArticulo.trimmed().isEmpty() || l.campo("ARTICULONUEVO").comoEntero() <= 0) {
         // Cancelling the edit undoes whatever the screen wrote on the line.
+        l.cancelar();
+        return;
+    }
+    if (faltaClienteEmpresa()) {
         l.cancelar();
         return;
     }

@@ -27,6 +27,9 @@ inline const QString EnlaceProveedor =
 inline const QString ConfirmarCambio = QStringLiteral("¿Confirmar Datos de Cambio?");
 inline const QString CantidadNoValida =
     QStringLiteral("La Cantidad indicada no es un número válido, vuelva a intentarlo");
+inline const QString FaltaClienteEmpresa = QStringLiteral(
+    "No se puede generar el RMA interno del artículo devuelto: falta el Cliente para "
+    "Generación RMA (Envío a Reparación) en las Preferencias.");
 } // namespace TextosCambio
 
 // The rules of "Cambio Artículo Devuelto" (the direct exchange of a received customer RMA line
@@ -144,6 +147,8 @@ public:
     static QString tipoSolucion(int articuloNuevo, int articuloEntrada);
 
 private:
+    // An internal RMA is due and there is no customer to make it out to: says so.
+    bool faltaClienteEmpresa() const;
     void almacenesPorDefecto();
     double stockDe(int idArticulo, int idAlmacen);
     void fijarArticulo(int id, const QString &codigo, const QString &nombre);

@@ -351,6 +351,38 @@ TEST(CambioArticulo, DatosQueNoSeGraban)
     EXPECT_EQ(e.cuenta(QStringLiteral("MOVIMIENTOSALMACEN")), movimientos);
 }
 
+// An internal RMA is due and the preferences name no customer of the company: the user is
+// told before anything is written; Aceptar keeps the screen open, closing cancels the edit.
+TEST(CambioArticulo, SinClienteDeLaEmpresa)
+{
+    RMA_EXIGIR_BASE_DATOS();
+    for (const bool aceptar : {true, false}) {
+        SCOPED_TRACE(aceptar ? "Aceptar" : "cerrar");
+        E e;
+        e.preferencias.NoSolicitarRMACliente = 0;
+        e.preferencias.EmpresaCliente = 0;
+        const int id = e.lineaRecibida();
+        const int movimientos = e.cuenta(QStringLiteral("MOVIMIENTOSALMACEN"));
+        const int cabeceras = e.cuenta(QStringLiteral("CABECERARMACLIENTES"));
+        CambioArticulo s(e.rma(), e.modulos->contexto);
+        s.Abrir();
+        s.ElegirArticulo(*s.BuscarArticulo(QStringLiteral("TECL")));
+        if (aceptar) {
+            EXPECT_FALSE(s.Aceptar({QStringLiteral("TECL"), QStringLiteral("1")}));
+            EXPECT_TRUE(e.lineas().enEdicion());
+        } else {
+            e.mensajes.responder(true); // confirm the exchange
+            s.Cerrar({QStringLiteral("TECL"), QStringLiteral("1")});
+            EXPECT_FALSE(e.lineas().enEdicion());
+        }
+        EXPECT_EQ(e.mensajes.ultimo().texto, TextosCambio::FaltaClienteEmpresa);
+        EXPECT_EQ(e.linea(id).value(0).toInt(), 0);
+        EXPECT_EQ(e.cuenta(QStringLiteral("MOVIMIENTOSALMACEN")), movimientos);
+        EXPECT_EQ(e.cuenta(QStringLiteral("CABECERARMACLIENTES")), cabeceras);
+        if (e.lineas().enEdicion()) e.lineas().cancelar();
+    }
+}
+
 // The stock procedure fails: the error reaches the user and nothing of the exchange is saved
 // (no solved line, no movement, no unit out, no internal RMA); the line is back in edit.
 TEST(CambioArticulo, FalloDeStockNoDejaNada)
