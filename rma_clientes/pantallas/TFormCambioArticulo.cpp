@@ -201,7 +201,7 @@ void TFormCambioArticulo::construir()
     editAlmacenSalida->Etiqueta1 =
         tbv::campoEnRejilla(r, QStringLiteral("A&lmacén"), editAlmacenSalida, 2, 0);
     r->addWidget(editNombreAlmacenSalida, 2, 3, 1, 3);
-    QLabel *averiado = tbv::campoEnRejilla(r, QStringLiteral("Almacén\nProducto Averiado"),
+    QLabel *averiado = tbv::campoEnRejilla(r, QStringLiteral("Almacén\nProducto A&veriado"),
                                            editAlmacenAveriado, 3, 0);
     editAlmacenAveriado->Etiqueta1 = averiado;
     r->addWidget(editNombreAlmacenAveriado, 3, 3, 1, 3);
