@@ -298,6 +298,7 @@ private:
 
     TDatosRMAClientes &m_datos;
     ContextoTrabajo &m_contexto;
+    bool m_unidadEnAveriados = false; // this solution's internal RMA took the unit there
 };
 
 } // namespace rma

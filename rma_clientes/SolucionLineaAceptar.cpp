@@ -184,6 +184,7 @@ bool SolucionLinea::Aceptar(const DatosAceptar &datos)
         // The whole solution is one unit: each step used to be committed on its own, and a
         // failing stock or document step left a solved line without its movements.
         UnidadDeTrabajo unidad(t);
+        m_unidadEnAveriados = false;
 
         // 4.
         marcarSolucionado(datos.textoCantidad);
@@ -210,7 +211,8 @@ bool SolucionLinea::Aceptar(const DatosAceptar &datos)
             t.trasConfirmar([] { MostrarAvisoSimple(TextosSolucion::DesdeRMAProveedor); });
         } else if (conStock && (reposicion || tipo == T::Abonado)) {
             rutinaStock(idLinea, cantidadReparacion);
-            if (reposicion) traspasoReparacion(idLinea, cantidadReparacion);
+            // The unit under repair is in the damaged-goods warehouse already.
+            if (reposicion && !m_unidadEnAveriados) traspasoReparacion(idLinea, cantidadReparacion);
         }
 
         // 6.
@@ -243,8 +245,10 @@ bool SolucionLinea::Aceptar(const DatosAceptar &datos)
             if (f.serieNueva > 0) MarcarSerieNoDisponible(t, f.serieNueva);
         }
 
-        // 11. The returned unit to the damaged-goods warehouse.
-        if ((reposicion || tipo == T::Abonado) && p.AlmacenProductoTerminadoSN != 0) {
+        // 11. The returned unit to the damaged-goods warehouse (unless its internal RMA took
+        // it there).
+        if ((reposicion || tipo == T::Abonado) && p.AlmacenProductoTerminadoSN != 0 &&
+            !m_unidadEnAveriados) {
             const FilaLinea f = leerFila(t, idLinea);
             if (f.almacenAveriado > 0)
                 EnviarAAlmacenProductoAveriado(
@@ -303,11 +307,27 @@ void SolucionLinea::rutinaStock(int idLinea, int cantidadReparacion)
                                 idLinea, empresa);
     }
 
-    // 5. The internal RMA of the returned unit.
+    // 5. The internal RMA of the returned unit. With the damaged-goods warehouse on, the unit
+    // goes there first: moved after the RMA, the move would mark the unit under repair
+    // available again and unlink it from that RMA, which would hold it in a warehouse it had
+    // left.
     if (reposicionOCambio(tipo) && m_datos.preferencias().NoSolicitarRMACliente == 0) {
+        int almacenUnidad = estado.idAlmacenEntrada;
+        if (m_datos.preferencias().AlmacenProductoTerminadoSN != 0) {
+            const FilaLinea g = leerFila(t, idLinea);
+            if (g.almacenAveriado > 0) {
+                if (g.almacenEntrada != g.almacenAveriado)
+                    EnviarAAlmacenProductoAveriado(
+                        t, g.articuloEntrada, g.almacenEntrada, rmaAsignado, g.serieEntrada,
+                        empresa, static_cast<int>(g.cantidadEntrada), idLinea,
+                        g.almacenAveriado);
+                almacenUnidad = g.almacenAveriado;
+                m_unidadEnAveriados = true;
+            }
+        }
         TDatosRMAClientes::DatosRMAInterno d;
-        d.almacenEntrada = estado.idAlmacenEntrada;
-        d.almacenSalida = estado.idAlmacenEntrada;
+        d.almacenEntrada = almacenUnidad;
+        d.almacenSalida = almacenUnidad;
         d.idNumeroSerie = f.serieEntrada;
         d.articulo = f.articuloEntrada;
         d.cantidad = f.cantidadEntrada;

@@ -467,3 +467,54 @@ TEST(SolucionLinea, AbonoConAlbaranDeAbono)
     EXPECT_EQ(elecciones, 1);
     EXPECT_FALSE(elegidaEnUnidad);
 }
+
+// A replacement with the damaged-goods warehouse and internal RMAs on, the unit received into
+// stock or not: the returned unit ends in the damaged-goods warehouse under repair, held by
+// the internal RMA, and leaves the central warehouse once (it was moved after the internal RMA,
+// which left it available, unlinked, and counted out of the central warehouse twice).
+TEST(SolucionLinea, ReposicionConAlmacenDeAveriadosYRMAInterno)
+{
+    RMA_EXIGIR_BASE_DATOS();
+    constexpr int kAveriados = 4;
+    for (const bool enAlmacen : {true, false}) {
+        SCOPED_TRACE(enAlmacen);
+        E e;
+        e.ejecutar(QStringLiteral("INSERT INTO CLIENTES (IDCLIENTES, CODIGO, NOMBRE) VALUES "
+                                  "(999, 'C999', 'Empresa')"));
+        e.preferencias.NoSolicitarRMACliente = 0;
+        e.preferencias.AlmacenProductoTerminadoSN = 1;
+        e.preferencias.Almacen_ProductoAveriado = kAveriados;
+        const int id = e.lineaRecibida(enAlmacen);
+        e.ejecutar(QStringLiteral("INSERT INTO NUMEROSSERIE (IDNUMEROSSERIE, NUMEROSERIE, "
+                                  "ARTICULO) VALUES (800, 'SN-DEVUELTA', 51)"));
+        e.ejecutar(QStringLiteral("UPDATE LINEASRMACLIENTES SET NUMSERIEENTRADA = 800 WHERE "
+                                  "IDLINRMA = :L"),
+                   {{QStringLiteral("L"), id}});
+        e.posicionar(id);
+        SolucionLinea s(e.rma(), e.modulos->contexto);
+        s.Abrir();
+        ASSERT_TRUE(s.ElegirSolucion(T::Reposicion).realizada);
+        e.mensajes.responder(false);
+        ASSERT_TRUE(s.Aceptar(aceptar())) << e.mensajes.ultimo().texto.toStdString();
+        const QVector<QVariant> n = e.fila(
+            QStringLiteral("SELECT N.ALMACEN, N.DISPONIBLE, N.ESTADO, L.CABRMA FROM NUMEROSSERIE N "
+                           "LEFT JOIN LINEASRMACLIENTES L ON (L.IDLINRMA = N.LINEARMACLIENTES) "
+                           "WHERE N.IDNUMEROSSERIE = 800"));
+        EXPECT_EQ(n.value(0).toInt(), kAveriados);
+        EXPECT_EQ(n.value(1).toInt(), 0);
+        EXPECT_EQ(n.value(2).toString(), QStringLiteral("REP"));
+        EXPECT_NE(n.value(3).toInt(), 0);
+        EXPECT_NE(n.value(3).toInt(), e.cabeceraId);
+        const auto reparacion = [&](int almacen) {
+            return e.valor(QStringLiteral("SELECT COALESCE(REPARACION, 0) FROM ARTICULOSALMACEN "
+                                          "WHERE ARTICULOCARACTERISTICA = 51 AND ALMACEN = :W"),
+                           {{QStringLiteral("W"), almacen}})
+                .toDouble();
+        };
+        EXPECT_EQ(e.stock(51, kAveriados), 0.0);
+        EXPECT_EQ(reparacion(kAveriados), 1.0);
+        // 10 + the returned unit - the replacement - the returned unit moved out.
+        EXPECT_EQ(e.stock(51), 9.0);
+        EXPECT_EQ(reparacion(1), 0.0);
+    }
+}
