@@ -267,11 +267,12 @@ TEST_F(ImpresionEstandar, HojaDeRMADeCliente)
 
     const QString png = dir.filePath(QStringLiteral("hoja.png"));
     ASSERT_TRUE(documento.imagenPagina(0, 200).save(png));
-    if (hayHerramienta(QStringLiteral("zbarimg")))
+    if (hayHerramienta(QStringLiteral("zbarimg"))) {
         EXPECT_EQ(ejecutarHerramienta(QStringLiteral("/usr/bin/zbarimg"),
                                       {QStringLiteral("--raw"), QStringLiteral("-q"), png})
                       .trimmed(),
                   QStringLiteral("RC-2026/0147"));
+    }
 }
 
 TEST_F(ImpresionEstandar, CartaDeRMAAProveedor)
