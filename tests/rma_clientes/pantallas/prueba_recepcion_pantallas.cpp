@@ -121,8 +121,12 @@ TEST_F(RecepcionPantallas, UnaLineaRecibidaConElTeclado)
         // The header's warehouse is proposed; the typed code replaces it.
         EXPECT_EQ(d->editAlmacen->text(), QStringLiteral("CEN"));
         d->editAlmacen->setFocus(Qt::TabFocusReason);
+        // The focus arrives with the events (later on a loaded machine): the text is replaced
+        // once the field has it.
+        QApplication::processEvents();
         d->editAlmacen->selectAll();
         QTest::keyClicks(d->editAlmacen, almacen);
+        EXPECT_EQ(d->editAlmacen->text(), almacen);
         tab(d->editAlmacen);
         nombreAlmacen = d->editNombreAlmacen->text();
         EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(d->memoDetalle));
