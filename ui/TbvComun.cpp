@@ -101,6 +101,17 @@ QLabel *campoEnRejilla(QGridLayout *rejilla, const QString &texto, QWidget *cont
     return etiqueta;
 }
 
+QLabel *tituloDialogo(const QString &texto)
+{
+    auto *titulo = new QLabel(texto);
+    titulo->setObjectName(QStringLiteral("Titulo"));
+    QFont letra = titulo->font();
+    letra.setBold(true);
+    letra.setPointSizeF(letra.pointSizeF() * 1.3);
+    titulo->setFont(letra);
+    return titulo;
+}
+
 } // namespace tbv
 
 } // namespace rma

@@ -53,6 +53,9 @@ bool esCampoDecimal(const Campo *campo);
 QLabel *campoEnRejilla(QGridLayout *rejilla, const QString &texto, QWidget *control, int fila,
                        int columna, int ancho = 1);
 
+// The heading a dialog opens with: bold, a size larger (object name "Titulo").
+QLabel *tituloDialogo(const QString &texto);
+
 } // namespace tbv
 
 } // namespace rma

@@ -77,12 +77,7 @@ void TFormCambioArticulo::construir()
     auto *capa = new QVBoxLayout(this);
     capa->setContentsMargins(10, 8, 10, 8);
 
-    auto *banner = new QLabel(TextosCambio::Banner);
-    banner->setObjectName(QStringLiteral("Titulo"));
-    QFont letra = banner->font();
-    letra.setBold(true);
-    letra.setPointSizeF(letra.pointSizeF() * 1.3);
-    banner->setFont(letra);
+    auto *banner = tbv::tituloDialogo(TextosCambio::Banner);
     capa->addWidget(banner);
 
     auto soloLectura = [](const QString &nombre, const QString &accesible) {

@@ -72,12 +72,7 @@ void TFormDatosAsignacion::construir()
     auto *capa = new QVBoxLayout(this);
     capa->setContentsMargins(10, 8, 10, 8);
 
-    auto *titulo = new QLabel(QStringLiteral("Añadir Artículo"));
-    titulo->setObjectName(QStringLiteral("Titulo"));
-    QFont letra = titulo->font();
-    letra.setBold(true);
-    letra.setPointSizeF(letra.pointSizeF() * 1.3);
-    titulo->setFont(letra);
+    auto *titulo = tbv::tituloDialogo(QStringLiteral("Añadir Artículo"));
     capa->addWidget(titulo);
 
     auto *grupo = new TbvGroupBox;

@@ -95,12 +95,7 @@ void TFormDevolucionArticulo::construir()
     auto *capa = new QVBoxLayout(this);
     capa->setContentsMargins(10, 8, 10, 8);
 
-    auto *banner = new QLabel(TextosSolucion::Banner);
-    banner->setObjectName(QStringLiteral("Titulo"));
-    QFont letra = banner->font();
-    letra.setBold(true);
-    letra.setPointSizeF(letra.pointSizeF() * 1.3);
-    banner->setFont(letra);
+    auto *banner = tbv::tituloDialogo(TextosSolucion::Banner);
     capa->addWidget(banner);
 
     auto soloLectura = [](const QString &nombre, const QString &accesible) {

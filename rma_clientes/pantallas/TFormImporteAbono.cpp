@@ -2,6 +2,7 @@
 
 #include "rma_clientes/SolucionLinea.h"
 #include "ui/TbvBoton.h"
+#include "ui/TbvComun.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -20,12 +21,7 @@ TFormImporteAbono::TFormImporteAbono(const QString &nombreArticulo, QWidget *par
     setModal(true);
     auto *capa = new QVBoxLayout(this);
     capa->setContentsMargins(16, 12, 16, 12);
-    auto *titulo = new QLabel(TextosSolucion::TituloImporteAbono);
-    titulo->setObjectName(QStringLiteral("Titulo"));
-    QFont letra = titulo->font();
-    letra.setBold(true);
-    letra.setPointSizeF(letra.pointSizeF() * 1.3);
-    titulo->setFont(letra);
+    auto *titulo = tbv::tituloDialogo(TextosSolucion::TituloImporteAbono);
     titulo->setAlignment(Qt::AlignCenter);
     capa->addWidget(titulo);
 

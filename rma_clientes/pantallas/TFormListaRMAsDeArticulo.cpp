@@ -1,6 +1,7 @@
 #include "rma_clientes/pantallas/TFormListaRMAsDeArticulo.h"
 
 #include "ui/TbvBoton.h"
+#include "ui/TbvComun.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -49,12 +50,7 @@ TFormListaRMAsDeArticulo::TFormListaRMAsDeArticulo(
     setModal(true);
     auto *capa = new QVBoxLayout(this);
 
-    auto *titulo = new QLabel(QStringLiteral("Número de Serie vinculado a RMAs"));
-    titulo->setObjectName(QStringLiteral("Titulo"));
-    QFont letra = titulo->font();
-    letra.setBold(true);
-    letra.setPointSizeF(letra.pointSizeF() * 1.3);
-    titulo->setFont(letra);
+    auto *titulo = tbv::tituloDialogo(QStringLiteral("Número de Serie vinculado a RMAs"));
     capa->addWidget(titulo);
 
     auto *datos = new QGridLayout;

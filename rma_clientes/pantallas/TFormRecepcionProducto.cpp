@@ -88,12 +88,7 @@ void TFormRecepcionProducto::construir()
     auto *capa = new QVBoxLayout(this);
     capa->setContentsMargins(10, 8, 10, 8);
 
-    auto *titulo = new QLabel(QStringLiteral("Recepción del Artículo"));
-    titulo->setObjectName(QStringLiteral("Titulo"));
-    QFont letra = titulo->font();
-    letra.setBold(true);
-    letra.setPointSizeF(letra.pointSizeF() * 1.3);
-    titulo->setFont(letra);
+    auto *titulo = tbv::tituloDialogo(QStringLiteral("Recepción del Artículo"));
     capa->addWidget(titulo);
 
     auto busqueda = [&](const QString &nombre, const DefinicionBusqueda &definicion) {

@@ -58,12 +58,7 @@ void TFormSeleccionArticulo::construir(const ContextoTrabajo &contexto)
     auto *capa = new QVBoxLayout(this);
     capa->setContentsMargins(10, 8, 10, 8);
 
-    auto *titulo = new QLabel(QStringLiteral("Seleccionar Artículo"));
-    titulo->setObjectName(QStringLiteral("Titulo"));
-    QFont letra = titulo->font();
-    letra.setBold(true);
-    letra.setPointSizeF(letra.pointSizeF() * 1.3);
-    titulo->setFont(letra);
+    auto *titulo = tbv::tituloDialogo(QStringLiteral("Seleccionar Artículo"));
     capa->addWidget(titulo);
 
     auto *grupo = new TbvGroupBox;

@@ -69,12 +69,7 @@ void TFormSolucionGlobalRMACliente::construir()
     auto *capa = new QVBoxLayout(this);
     capa->setContentsMargins(10, 8, 10, 8);
 
-    etiquetaTitulo = new QLabel;
-    etiquetaTitulo->setObjectName(QStringLiteral("Titulo"));
-    QFont grande = etiquetaTitulo->font();
-    grande.setBold(true);
-    grande.setPointSizeF(grande.pointSizeF() * 1.3);
-    etiquetaTitulo->setFont(grande);
+    etiquetaTitulo = tbv::tituloDialogo(QString());
     capa->addWidget(etiquetaTitulo);
 
     // What is given, and to whom.
